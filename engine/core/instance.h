@@ -1,0 +1,203 @@
+#pragma once
+// [SECTION] Instances
+// An instance is one entity in a room: position, sprite and animation, depth,
+// motion, twelve timers and the handlers the frame calls. Kinds override the
+// handlers they need; an override of on_create() calls its base's first.
+//
+// Instances are referred to by id (`InstanceId`), never by a pointer kept
+// across frames: a removed instance stays in memory until the end of the
+// frame (see World), so a pointer is safe within one frame only.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/kind.h"
+
+namespace zk {
+
+class World;
+class Renderer;
+struct Sprite;
+
+using InstanceId = int32_t;
+constexpr InstanceId kNoone = -4;  // "no entity"
+constexpr int kTimerCount = 12;
+
+// Visits a kind's own named fields, for the state dump and for the settings a
+// room gives a placed entity. A kind's fields() calls its base's first.
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+    virtual void field(const char* name, double& v) = 0;
+    virtual void field(const char* name, int& v) = 0;
+    virtual void field(const char* name, bool& v) = 0;
+    virtual void field(const char* name, std::string& v) = 0;
+    virtual void field(const char* name, std::vector<double>& v) = 0;
+    virtual void field(const char* name, std::vector<int>& v) = 0;
+    virtual void sprite_field(const char* name, const Sprite*& v) = 0;
+};
+
+// A coordinate or scale whose writes the spatial index must see. It reads
+// like a double; every write that changes the value marks the owner so the
+// index re-files it before the next query.
+class Tracked {
+public:
+    operator double() const { return v_; }
+    double get() const { return v_; }
+    Tracked& operator=(double nv) {
+        if (nv != v_) {
+            v_ = nv;
+            touch();
+        }
+        return *this;
+    }
+    Tracked(const Tracked&) = delete;
+    Tracked& operator=(const Tracked& o) { return *this = o.v_; }
+    Tracked& operator+=(double d) { return *this = v_ + d; }
+    Tracked& operator-=(double d) { return *this = v_ - d; }
+    Tracked& operator*=(double d) { return *this = v_ * d; }
+    Tracked& operator/=(double d) { return *this = v_ / d; }
+
+private:
+    friend class Instance;
+    friend class World;
+    explicit Tracked(Instance* owner, double v) : v_(v), owner_(owner) {}
+    void touch();
+    double v_;
+    Instance* owner_;
+};
+
+// Collision box edges in whole pixels; right and bottom are the last column
+// and row covered (inclusive).
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool empty() const { return right < left || bottom < top; }
+    bool overlaps(const Box& o) const {
+        return !empty() && !o.empty() && left <= o.right && o.left <= right && top <= o.bottom &&
+               o.top <= bottom;
+    }
+    bool contains(double px, double py) const {
+        return !empty() && px >= left && px < right + 1 && py >= top && py < bottom + 1;
+    }
+};
+
+class Instance {
+public:
+    Instance();
+    virtual ~Instance() = default;
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    // --- handlers the frame calls (defaults do nothing, draw draws the sprite)
+    virtual void on_create() {}
+    virtual void on_begin_step() {}
+    virtual void on_timer(int n) {}
+    virtual void on_step() {}
+    virtual void on_end_step() {}
+    virtual void on_animation_end() {}
+    virtual void on_draw(Renderer& r);
+    virtual void on_draw_display(Renderer& r) {}
+    virtual void on_room_start() {}
+    virtual void on_room_end() {}
+    virtual void on_destroy() {}
+    // Numbered handlers that other entities call ("the hit handler").
+    virtual void on_handler(int n) {}
+    virtual void fields(FieldVisitor& v) {}
+
+    // --- identity
+    InstanceId id = kNoone;
+    const Kind* kind = nullptr;
+    World* world = nullptr;
+    bool is_a(const Kind* k) const { return kind && kind->is_a(k); }
+    template <class T>
+    bool is() const {
+        return is_a(kind_of<T>());
+    }
+    bool alive() const { return !removed_; }
+    bool active() const { return !removed_ && !deactivated_; }
+
+    // --- position and drawing
+    Tracked x{this, 0};
+    Tracked y{this, 0};
+    double xstart = 0, ystart = 0;        // px, where it was created
+    double xprevious = 0, yprevious = 0;  // px, position at the start of this frame
+    Tracked image_xscale{this, 1};
+    Tracked image_yscale{this, 1};
+    Tracked image_angle{this, 0};  // degrees, counter-clockwise
+    double image_index = 0;        // frame, fractional while animating
+    double image_speed = 1;        // frames per game frame
+    uint32_t image_blend = 0xFFFFFF;  // tint as 0xRRGGBB
+    double image_alpha = 1;
+    int depth = 0;  // lower is drawn on top
+    bool visible = true;
+    bool persistent = false;  // lives on through room changes
+
+    const Sprite* sprite() const { return sprite_; }
+    void set_sprite(const Sprite* s);
+    // Collision uses the mask sprite if set, else the sprite.
+    const Sprite* mask() const { return mask_; }
+    void set_mask(const Sprite* s);
+    // A collision box given in local pixels around (x, y), for kinds without
+    // a sprite (markers, test fixtures). Scaled like a sprite box.
+    void set_mask_box(int left, int top, int right, int bottom);
+    int frame_count() const;
+
+    // --- motion (px/frame); speed and direction are views of hspeed, vspeed
+    double hspeed = 0;
+    double vspeed = 0;
+    double friction = 0;             // px/frame taken off the speed each frame
+    double gravity = 0;              // px/frame added each frame
+    double gravity_direction = 270;  // degrees, 270 is down
+    double speed() const { return std::hypot(hspeed, vspeed); }
+    double direction() const;
+    void set_speed(double s);
+    void set_direction(double deg);
+    void motion_set(double deg, double s);
+    void motion_add(double deg, double s);
+
+    // --- timers: counted down once per frame; reaching 0 fires on_timer(n).
+    // A timer at -1 (or any negative) is off.
+    std::array<int, kTimerCount> timer{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+    // --- collision box at the current position, or at a trial position
+    Box box() const;
+    Box box_at(double px, double py) const;
+    int bbox_left() const { return box().left; }
+    int bbox_top() const { return box().top; }
+    int bbox_right() const { return box().right; }
+    int bbox_bottom() const { return box().bottom; }
+
+    // Draws the sprite at x, y with the instance's frame, scale, angle, tint
+    // and opacity.
+    void draw_self(Renderer& r);
+
+    // --- removal and deactivation (see World for timing)
+    void destroy(bool run_destroy_handler = true);
+
+private:
+    friend class World;
+    friend class Tracked;
+    friend class SpatialGrid;
+    void mark_moved();
+
+    const Sprite* sprite_ = nullptr;
+    const Sprite* mask_ = nullptr;
+    bool has_custom_box_ = false;
+    int custom_box_[4] = {0, 0, -1, -1};
+    bool removed_ = false;
+    bool deactivated_ = false;
+    bool in_moved_list_ = false;
+    bool in_grid_ = false;
+    uint32_t query_stamp_ = 0;
+    int32_t slot_ = -1;  // position in World's instance list
+    int grid_x0_ = 0, grid_y0_ = 0, grid_x1_ = -1, grid_y1_ = -1;  // cells filed under
+    Box grid_box_;
+};
+
+inline void Tracked::touch() {
+    if (owner_) owner_->mark_moved();
+}
+
+}  // namespace zk

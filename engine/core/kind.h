@@ -1,0 +1,159 @@
+#pragma once
+// [SECTION] Kinds
+// Every entity kind is a C++ class derived from zk::Instance (directly or
+// through another kind). The registry knows each kind's name and parent, so a
+// test for a kind includes every kind derived from it, and rooms can create
+// kinds by name. Register a kind once, in its .cpp file:
+//
+//     ZK_KIND(objEn0, objEnP);        // class objEn0 : public objEnP
+//     ZK_KIND_ROOT(objWall);          // class objWall : public zk::Instance
+//
+// A kind may describe contact reactions in a static member:
+//
+//     static void describe(zk::KindSetup<objPlayer>& k) {
+//         k.contact<objCore>(&objPlayer::touch_core);
+//     }
+//
+// Registration only records names; `KindRegistry::finalize()` (run once when
+// the first World is made) resolves parents and contact targets and gives
+// every kind its index, in name order, so indices never depend on the order
+// in which static initialisers ran.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace zk {
+
+class Instance;
+class Kind;
+
+using ContactFn = std::function<void(Instance& self, Instance& other)>;
+
+struct ContactRule {
+    std::string other_name;
+    const Kind* other = nullptr;  // resolved by finalize()
+    ContactFn fn;
+};
+
+class Kind {
+public:
+    std::string name;
+    std::string parent_name;  // empty for a root kind
+    const Kind* parent = nullptr;
+    int index = -1;  // position in name order, after finalize()
+    std::function<std::unique_ptr<Instance>()> factory;
+    // Contact rules declared by this kind itself; `contacts` (below) also holds
+    // the inherited ones that it does not replace.
+    std::vector<ContactRule> own_contacts;
+    std::vector<ContactRule> contacts;
+    std::vector<const Kind*> lineage;  // this kind, its parent, ... the root
+
+    // True if this kind is `other` or derives from it.
+    bool is_a(const Kind* other) const {
+        if (!other) return false;
+        return other->index < int(ancestor_bits_.size() * 64) &&
+               (ancestor_bits_[other->index >> 6] >> (other->index & 63)) & 1u;
+    }
+
+private:
+    friend class KindRegistry;
+    std::vector<uint64_t> ancestor_bits_;
+};
+
+class KindRegistry {
+public:
+    static KindRegistry& global();
+
+    // Records a kind; duplicate names are a programmer error.
+    Kind& add(std::string name, std::string parent_name,
+              std::function<std::unique_ptr<Instance>()> factory);
+
+    // Resolves parents and contact targets; safe to call more than once
+    // (kinds registered later are picked up by the next call).
+    void finalize();
+
+    const Kind* find(std::string_view name) const;
+    // Every kind in name order.
+    const std::vector<Kind*>& all() const { return sorted_; }
+    bool finalized() const { return finalized_; }
+
+private:
+    std::vector<std::unique_ptr<Kind>> kinds_;
+    std::vector<Kind*> sorted_;
+    bool finalized_ = false;
+};
+
+// Typed access to a kind's descriptor: `kind_of<objCore>()`.
+template <class T>
+const Kind* kind_of() {
+    return T::zk_kind_descriptor();
+}
+
+template <class T>
+class KindSetup {
+public:
+    explicit KindSetup(Kind& k) : kind_(k) {}
+
+    // Every frame an instance of T overlaps an instance of Other (or of a kind
+    // derived from it), `fn` runs on the T instance with the other one.
+    template <class Other>
+    KindSetup& contact(void (T::*fn)(Other&), const char* other_name = nullptr) {
+        ContactRule rule;
+        rule.other_name = other_name ? other_name : Other::zk_kind_name();
+        rule.fn = [fn](Instance& self, Instance& other) {
+            (static_cast<T&>(self).*fn)(static_cast<Other&>(other));
+        };
+        kind_.own_contacts.push_back(std::move(rule));
+        return *this;
+    }
+
+    Kind& kind() { return kind_; }
+
+private:
+    Kind& kind_;
+};
+
+namespace detail {
+template <class T>
+concept HasDescribe = requires(KindSetup<T>& s) { T::describe(s); };
+
+template <class T>
+Kind& register_kind(const char* name, const char* parent) {
+    Kind& k = KindRegistry::global().add(name, parent ? parent : "",
+                                         []() -> std::unique_ptr<Instance> {
+                                             return std::make_unique<T>();
+                                         });
+    if constexpr (HasDescribe<T>) {
+        KindSetup<T> setup(k);
+        T::describe(setup);
+    }
+    return k;
+}
+}  // namespace detail
+
+}  // namespace zk
+
+// Inside the class body: gives the class its kind descriptor.
+#define ZK_KIND_BODY(Name)                                                   \
+public:                                                                      \
+    static const char* zk_kind_name() { return #Name; }                     \
+    static const ::zk::Kind* zk_kind_descriptor() {                          \
+        static const ::zk::Kind* k = ::zk::KindRegistry::global().find(#Name); \
+        return k;                                                            \
+    }                                                                        \
+                                                                             \
+private:
+
+#define ZK_KIND(Name, Parent)                                                      \
+    static_assert(std::is_base_of_v<Parent, Name>, #Name " must derive from " #Parent); \
+    [[maybe_unused]] static ::zk::Kind& zk_kind_reg_##Name =                       \
+        ::zk::detail::register_kind<Name>(#Name, #Parent)
+
+#define ZK_KIND_ROOT(Name)                                                            \
+    static_assert(std::is_base_of_v<::zk::Instance, Name>, #Name " must be an Instance"); \
+    [[maybe_unused]] static ::zk::Kind& zk_kind_reg_##Name =                          \
+        ::zk::detail::register_kind<Name>(#Name, nullptr)

@@ -1,0 +1,532 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/render/sprite.h"
+
+namespace zk {
+
+// [SECTION] Room sources and scripts
+
+int RoomSource::room_index(const std::string& name) const {
+    for (int i = 0; i < room_count(); ++i)
+        if (room_name(i) == name) return i;
+    return -1;
+}
+
+RoomScriptRegistry& RoomScriptRegistry::global() {
+    static RoomScriptRegistry r;
+    return r;
+}
+
+const RoomScript* RoomScriptRegistry::find(const std::string& room) const {
+    auto it = scripts_.find(room);
+    return it == scripts_.end() ? nullptr : &it->second;
+}
+
+// [SECTION] Life cycle
+
+World::World(uint64_t seed) : rng(seed) {
+    KindRegistry::global().finalize();
+    grid_.reset(room_width, room_height);
+}
+
+World::~World() {
+    // Instances may look at the world from their destructors; clear the
+    // lists first so nothing sees half-destroyed neighbours.
+    for (auto& i : instances_) i->world = nullptr;
+}
+
+std::vector<Instance*>& World::by_kind_list(const Kind* kind) {
+    assert(kind && kind->index >= 0);
+    if (size_t(kind->index) >= by_kind_.size()) by_kind_.resize(kind->index + 1);
+    return by_kind_[kind->index];
+}
+
+const std::vector<Instance*>* World::by_kind_list_if(const Kind* kind) const {
+    if (!kind || kind->index < 0 || size_t(kind->index) >= by_kind_.size()) return nullptr;
+    return &by_kind_[kind->index];
+}
+
+Instance* World::create_kind(const Kind* kind, double x, double y, const Settings* settings) {
+    if (!kind || !kind->factory) {
+        report(std::string("cannot create kind ") + (kind ? kind->name : "(null)"));
+        return nullptr;
+    }
+    if (kind->index < 0) KindRegistry::global().finalize();
+    std::unique_ptr<Instance> owned = kind->factory();
+    Instance* inst = owned.get();
+    inst->id = next_id_++;
+    inst->kind = kind;
+    inst->world = this;
+    inst->x.v_ = x;
+    inst->y.v_ = y;
+    inst->xstart = inst->xprevious = x;
+    inst->ystart = inst->yprevious = y;
+    inst->slot_ = int32_t(instances_.size());
+    instances_.push_back(std::move(owned));
+    for (const Kind* k : kind->lineage) by_kind_list(k).push_back(inst);
+    grid_.insert(inst);
+    inst->on_create();
+    if (settings && inst->alive()) apply_settings(*inst, *settings);
+    return inst;
+}
+
+Instance* World::create_by_name(const std::string& kind_name, double x, double y) {
+    const Kind* k = KindRegistry::global().find(kind_name);
+    if (!k) {
+        report("unknown kind " + kind_name);
+        return nullptr;
+    }
+    return create_kind(k, x, y);
+}
+
+Instance* World::find_any(InstanceId id) const {
+    auto it = std::lower_bound(instances_.begin(), instances_.end(), id,
+                               [](const std::unique_ptr<Instance>& a, InstanceId v) {
+                                   return a->id < v;
+                               });
+    if (it == instances_.end() || (*it)->id != id || (*it)->removed_) return nullptr;
+    return it->get();
+}
+
+Instance* World::find(InstanceId id) const {
+    Instance* i = find_any(id);
+    return i && !i->deactivated_ ? i : nullptr;
+}
+
+void World::destroy(Instance* inst, bool run_destroy_handler) {
+    if (!inst || inst->removed_) return;
+    inst->removed_ = true;
+    any_removed_ = true;
+    grid_.remove(inst);
+    if (run_destroy_handler) inst->on_destroy();
+}
+
+void World::destroy_all(const Kind* kind) {
+    with(kind, [&](Instance& i) { destroy(&i); });
+}
+
+int World::count(const Kind* kind) const {
+    const auto* list = by_kind_list_if(kind);
+    if (!list) return 0;
+    int n = 0;
+    for (Instance* i : *list) n += i->active();
+    return n;
+}
+
+Instance* World::nth(const Kind* kind, int n) const {
+    const auto* list = by_kind_list_if(kind);
+    if (!list || n < 0) return nullptr;
+    for (Instance* i : *list) {
+        if (!i->active()) continue;
+        if (n-- == 0) return i;
+    }
+    return nullptr;
+}
+
+// [SECTION] Spatial queries
+
+void World::note_moved(Instance* inst) {
+    inst->in_moved_list_ = true;
+    moved_.push_back(inst);
+}
+
+void World::flush_moved() {
+    for (Instance* inst : moved_) {
+        inst->in_moved_list_ = false;
+        if (inst->active()) grid_.update(inst);
+    }
+    moved_.clear();
+}
+
+bool World::overlaps(const Instance& a, const Instance& b) const { return a.box().overlaps(b.box()); }
+
+Instance* World::collision_box(const Box& b, const Kind* kind, const Instance* exclude) {
+    if (!kind || b.empty()) return nullptr;
+    flush_moved();
+    Instance* best = nullptr;
+    grid_.visit(b, [&](Instance* o) {
+        if (o == exclude || !o->active() || !o->kind->is_a(kind)) return;
+        if (best && o->id > best->id) return;
+        if (o->box().overlaps(b)) best = o;
+    });
+    return best;
+}
+
+void World::collision_box_all(const Box& b, const Kind* kind, const Instance* exclude,
+                              std::vector<Instance*>& out) {
+    out.clear();
+    if (!kind || b.empty()) return;
+    flush_moved();
+    grid_.visit(b, [&](Instance* o) {
+        if (o == exclude || !o->active() || !o->kind->is_a(kind)) return;
+        if (o->box().overlaps(b)) out.push_back(o);
+    });
+    std::sort(out.begin(), out.end(), [](Instance* a, Instance* c) { return a->id < c->id; });
+}
+
+Instance* World::place(const Instance& self, double px, double py, const Kind* kind) {
+    return collision_box(self.box_at(px, py), kind, &self);
+}
+
+void World::place_all(const Instance& self, double px, double py, const Kind* kind,
+                      std::vector<Instance*>& out) {
+    collision_box_all(self.box_at(px, py), kind, &self, out);
+}
+
+Instance* World::position(double px, double py, const Kind* kind, const Instance* exclude) {
+    Box pb{int(std::floor(px)), int(std::floor(py)), int(std::floor(px)), int(std::floor(py))};
+    if (!kind) return nullptr;
+    flush_moved();
+    Instance* best = nullptr;
+    grid_.visit(pb, [&](Instance* o) {
+        if (o == exclude || !o->active() || !o->kind->is_a(kind)) return;
+        if (best && o->id > best->id) return;
+        if (o->box().contains(px, py)) best = o;
+    });
+    return best;
+}
+
+void World::position_all(double px, double py, const Kind* kind, std::vector<Instance*>& out) {
+    out.clear();
+    Box pb{int(std::floor(px)), int(std::floor(py)), int(std::floor(px)), int(std::floor(py))};
+    if (!kind) return;
+    flush_moved();
+    grid_.visit(pb, [&](Instance* o) {
+        if (!o->active() || !o->kind->is_a(kind)) return;
+        if (o->box().contains(px, py)) out.push_back(o);
+    });
+    std::sort(out.begin(), out.end(), [](Instance* a, Instance* c) { return a->id < c->id; });
+}
+
+namespace {
+// Liang-Barsky: does the segment touch the box [left, right+1) x [top, bottom+1)?
+bool segment_hits_box(double x1, double y1, double x2, double y2, const Box& b) {
+    double t0 = 0, t1 = 1;
+    double dx = x2 - x1, dy = y2 - y1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - b.left, (b.right + 1) - x1, y1 - b.top, (b.bottom + 1) - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+        } else {
+            double t = q[i] / p[i];
+            if (p[i] < 0) {
+                if (t > t1) return false;
+                if (t > t0) t0 = t;
+            } else {
+                if (t < t0) return false;
+                if (t < t1) t1 = t;
+            }
+        }
+    }
+    return true;
+}
+}  // namespace
+
+Instance* World::collision_line(double x1, double y1, double x2, double y2, const Kind* kind,
+                                const Instance* exclude) {
+    if (!kind) return nullptr;
+    flush_moved();
+    Box span{int(std::floor(std::min(x1, x2))), int(std::floor(std::min(y1, y2))),
+             int(std::floor(std::max(x1, x2))), int(std::floor(std::max(y1, y2)))};
+    Instance* best = nullptr;
+    // Long segments cross many cells; walk them cell row by row only through
+    // the cells of the segment's bounding box, which the grid visit does.
+    grid_.visit(span, [&](Instance* o) {
+        if (o == exclude || !o->active() || !o->kind->is_a(kind)) return;
+        if (best && o->id > best->id) return;
+        if (segment_hits_box(x1, y1, x2, y2, o->box())) best = o;
+    });
+    return best;
+}
+
+// [SECTION] Deactivation
+
+void World::deactivate(Instance* inst) {
+    if (!inst || inst->removed_ || inst->deactivated_) return;
+    inst->deactivated_ = true;
+    grid_.remove(inst);
+}
+
+void World::activate(Instance* inst) {
+    if (!inst || inst->removed_ || !inst->deactivated_) return;
+    inst->deactivated_ = false;
+    grid_.insert(inst);
+}
+
+void World::deactivate_all(const Instance* except) {
+    for (auto& i : instances_)
+        if (i.get() != except) deactivate(i.get());
+}
+
+void World::activate_all() {
+    for (auto& i : instances_) activate(i.get());
+}
+
+void World::deactivate_kind(const Kind* kind) {
+    if (!kind) return;
+    for (auto& i : instances_)
+        if (i->kind->is_a(kind)) deactivate(i.get());
+}
+
+void World::activate_kind(const Kind* kind) {
+    if (!kind) return;
+    for (auto& i : instances_)
+        if (i->kind->is_a(kind)) activate(i.get());
+}
+
+// [SECTION] The frame
+
+void World::run_phase(const char* name, void (Instance::*fn)()) {
+    phase_ = name;
+    size_t n = instances_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Instance* inst = instances_[i].get();
+        if (inst->active()) (inst->*fn)();
+    }
+}
+
+void World::run_frame(const InputFrame& in) {
+    ++frame_number_;
+    input.advance(in);
+    for (auto& i : instances_) {
+        i->xprevious = i->x.get();
+        i->yprevious = i->y.get();
+    }
+
+    run_phase("begin step", &Instance::on_begin_step);
+
+    phase_ = "timers";
+    {
+        size_t n = instances_.size();
+        for (int t = 0; t < kTimerCount; ++t) {
+            for (size_t i = 0; i < n; ++i) {
+                Instance* inst = instances_[i].get();
+                if (!inst->active() || inst->timer[t] <= 0) continue;
+                if (--inst->timer[t] == 0) {
+                    inst->timer[t] = -1;
+                    inst->on_timer(t);
+                }
+            }
+        }
+    }
+
+    run_phase("step", &Instance::on_step);
+
+    phase_ = "motion";
+    {
+        constexpr double kPi = 3.14159265358979323846;
+        size_t n = instances_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* inst = instances_[i].get();
+            if (!inst->active()) continue;
+            if (inst->hspeed != 0 || inst->vspeed != 0) {
+                inst->x += inst->hspeed;
+                inst->y += inst->vspeed;
+            }
+            if (inst->friction != 0) {
+                double s = inst->speed();
+                if (s > 0) {
+                    double ns = std::max(0.0, s - inst->friction);
+                    inst->hspeed *= ns / s;
+                    inst->vspeed *= ns / s;
+                }
+            }
+            if (inst->gravity != 0) {
+                double r = inst->gravity_direction * kPi / 180.0;
+                inst->hspeed += inst->gravity * std::cos(r);
+                inst->vspeed -= inst->gravity * std::sin(r);
+            }
+            int frames = inst->frame_count();
+            if (frames > 0 && inst->image_speed != 0) {
+                inst->image_index += inst->image_speed;
+                if (inst->image_index >= frames) {
+                    inst->image_index -= frames * std::floor(inst->image_index / frames);
+                    inst->on_animation_end();
+                } else if (inst->image_index < 0) {
+                    inst->image_index -= frames * std::floor(inst->image_index / frames);
+                    inst->on_animation_end();
+                }
+            }
+        }
+    }
+
+    phase_ = "contacts";
+    {
+        std::vector<Instance*> hits;
+        size_t n = instances_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* inst = instances_[i].get();
+            if (!inst->active() || inst->kind->contacts.empty()) continue;
+            for (const ContactRule& rule : inst->kind->contacts) {
+                if (!inst->active()) break;
+                collision_box_all(inst->box(), rule.other, inst, hits);
+                for (Instance* other : hits) {
+                    if (!inst->active()) break;
+                    if (!other->active()) continue;
+                    // Both may have moved in an earlier reaction this frame.
+                    if (!inst->box().overlaps(other->box())) continue;
+                    rule.fn(*inst, *other);
+                }
+            }
+        }
+    }
+
+    run_phase("end step", &Instance::on_end_step);
+    phase_ = "";
+}
+
+void World::draw(Renderer& r) {
+    phase_ = "draw";
+    std::vector<Instance*> order;
+    order.reserve(instances_.size());
+    for (auto& i : instances_)
+        if (i->active() && i->visible) order.push_back(i.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](Instance* a, Instance* b) { return a->depth > b->depth; });
+    for (Instance* i : order)
+        if (i->active() && i->visible) i->on_draw(r);
+    phase_ = "draw display";
+    for (Instance* i : order)
+        if (i->active() && i->visible) i->on_draw_display(r);
+    phase_ = "";
+}
+
+void World::end_frame() {
+    if (pending_) {
+        pending_ = false;
+        int idx = pending_room_;
+        pending_room_ = -1;
+        const RoomDef* def = nullptr;
+        if (rooms_ && idx >= 0 && idx < rooms_->room_count()) def = rooms_->room_def(idx);
+        do_room_change(idx, def);
+    }
+    reclaim();
+}
+
+void World::reclaim() {
+    if (!any_removed_) return;
+    any_removed_ = false;
+    for (auto& list : by_kind_)
+        list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->removed_; }),
+                   list.end());
+    moved_.erase(std::remove_if(moved_.begin(), moved_.end(), [](Instance* i) { return i->removed_; }),
+                 moved_.end());
+    instances_.erase(std::remove_if(instances_.begin(), instances_.end(),
+                                    [](const std::unique_ptr<Instance>& i) { return i->removed_; }),
+                     instances_.end());
+    for (size_t s = 0; s < instances_.size(); ++s) instances_[s]->slot_ = int32_t(s);
+}
+
+// [SECTION] Rooms
+
+std::string World::room_name() const {
+    if (current_def_ && !current_def_->name.empty()) return current_def_->name;
+    if (rooms_ && room_ >= 0 && room_ < rooms_->room_count()) return rooms_->room_name(room_);
+    return "";
+}
+
+void World::room_goto(int index) {
+    if (rooms_ && (index < 0 || index >= rooms_->room_count())) {
+        report("room_goto: no room at position " + std::to_string(index));
+        return;
+    }
+    pending_ = true;
+    pending_room_ = index;
+}
+
+void World::start_room(int index) {
+    const RoomDef* def = nullptr;
+    if (rooms_ && index >= 0 && index < rooms_->room_count()) def = rooms_->room_def(index);
+    do_room_change(index, def);
+    reclaim();
+}
+
+void World::start_room_def(const RoomDef& def, int index) {
+    hand_def_ = def;
+    do_room_change(index, &hand_def_);
+    reclaim();
+}
+
+void World::do_room_change(int index, const RoomDef* def) {
+    // Leaving: room-end handlers, then everything that is not persistent goes
+    // without its destroy handler (it belongs to the room, not to the game).
+    phase_ = "room end";
+    {
+        size_t n = instances_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* inst = instances_[i].get();
+            if (inst->active()) inst->on_room_end();
+        }
+    }
+    for (auto& i : instances_)
+        if (!i->persistent) destroy(i.get(), false);
+    reclaim();
+    room_ = index;
+    enter_room(def);
+}
+
+void World::enter_room(const RoomDef* def) {
+    current_def_ = def;
+    placed_.clear();
+    room_width = def && def->width > 0 ? def->width : 288;
+    room_height = def && def->height > 0 ? def->height : 360;
+    grid_.reset(room_width, room_height);
+    moved_.clear();
+    for (auto& i : instances_) {
+        i->in_moved_list_ = false;
+        i->in_grid_ = false;
+        if (i->active()) grid_.insert(i.get());
+    }
+    phase_ = "room creation";
+    if (def) {
+        // Terrain first, row by row, then the placed entities in list order.
+        for (int row = 0; row < int(def->terrain.size()); ++row) {
+            const std::string& r = def->terrain[row];
+            for (int col = 0; col < int(r.size()); ++col) {
+                char c = r[col];
+                auto it = def->legend.find(c);
+                if (it == def->legend.end()) continue;
+                const LegendEntry& e = it->second;
+                int run = 1;
+                if (e.merge)
+                    while (col + run < int(r.size()) && r[col + run] == c) ++run;
+                const Kind* k = KindRegistry::global().find(e.kind);
+                if (!k) {
+                    report("room " + def->name + ": unknown terrain kind " + e.kind);
+                    col += run - 1;
+                    continue;
+                }
+                Instance* inst = create_kind(k, col * kCellSize, row * kCellSize, &e.settings);
+                if (inst && run > 1) inst->image_xscale = inst->image_xscale * run;
+                col += run - 1;
+            }
+        }
+        for (const PlacedEntity& pe : def->entities) {
+            const Kind* k = KindRegistry::global().find(pe.kind);
+            if (!k) {
+                report("room " + def->name + " line " + std::to_string(pe.line) +
+                       ": unknown kind " + pe.kind);
+                placed_.push_back(kNoone);
+                continue;
+            }
+            Instance* inst = create_kind(k, pe.x, pe.y, &pe.settings);
+            placed_.push_back(inst ? inst->id : kNoone);
+        }
+        if (const RoomScript* script = RoomScriptRegistry::global().find(def->name)) (*script)(*this);
+    }
+    phase_ = "room start";
+    size_t n = instances_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Instance* inst = instances_[i].get();
+        if (inst->active()) inst->on_room_start();
+    }
+    phase_ = "";
+}
+
+}  // namespace zk

@@ -1,0 +1,235 @@
+#pragma once
+// [SECTION] World: instances, the frame, queries, rooms
+//
+// The frame (run_frame) goes, for every active instance in creation order:
+//   1. begin steps
+//   2. timers: timer 0 of every instance, then timer 1, ... timer 11; a timer
+//      that reaches 0 is set to -1 and fires on_timer(n)
+//   3. steps
+//   4. automatic motion: x += hspeed, y += vspeed; friction toward 0;
+//      gravity added; then the animation advances by image_speed
+//   5. contact reactions: for every instance whose kind reacts to another
+//      kind, one call per overlapping instance of that kind (in id order),
+//      invisible instances included
+//   6. end steps
+// then draw() draws the room by depth (higher depth first, so lower depth is
+// on top; equal depths in creation order) and the display layer in the same
+// order, and end_frame() applies a room change asked for during the frame and
+// reclaims removed instances.
+//
+// Creation and removal during a phase: an instance created during a phase is
+// fully created at once (on_create runs inside the call that made it) and
+// takes part from the next phase on. A removed instance runs on_destroy at
+// once, drops out of every later phase, query and iteration, and its memory
+// is reclaimed in end_frame(); its id is never given to another instance.
+//
+// Deactivated instances keep their state but take part in nothing (phases,
+// queries, iteration, drawing) until reactivated; pausing relies on this.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/input.h"
+#include "engine/core/instance.h"
+#include "engine/core/room.h"
+#include "engine/core/spatial_grid.h"
+#include "engine/rng.h"
+
+namespace zk {
+
+struct View {
+    double x = 0, y = 0;  // px, top-left of the camera in the room
+    int width = 288, height = 360;
+};
+
+// Where rooms come from: the room order by position, and each room's layout.
+class RoomSource {
+public:
+    virtual ~RoomSource() = default;
+    virtual int room_count() const = 0;
+    virtual std::string room_name(int index) const = 0;
+    // The room's layout; null when the room has none (an empty room).
+    virtual const RoomDef* room_def(int index) = 0;
+    int room_index(const std::string& name) const;
+};
+
+// A room's set-up script, run after its placed entities exist.
+using RoomScript = std::function<void(World&)>;
+class RoomScriptRegistry {
+public:
+    static RoomScriptRegistry& global();
+    void add(const std::string& room, RoomScript fn) { scripts_[room] = std::move(fn); }
+    const RoomScript* find(const std::string& room) const;
+
+private:
+    std::map<std::string, RoomScript> scripts_;
+};
+
+class World {
+public:
+    explicit World(uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // --- creation, lookup, removal
+    template <class T>
+    T* create(double x, double y) {
+        return static_cast<T*>(create_kind(kind_of<T>(), x, y));
+    }
+    // Creates an instance of `kind` at (x, y) and runs its creation; null if
+    // the kind has no factory.
+    Instance* create_kind(const Kind* kind, double x, double y, const Settings* settings = nullptr);
+    Instance* create_by_name(const std::string& kind_name, double x, double y);
+    // The instance with that id if it exists and is not removed (deactivated
+    // instances are not found, as with every other query).
+    Instance* find(InstanceId id) const;
+    Instance* find_any(InstanceId id) const;  // also deactivated ones
+    template <class T>
+    T* find_as(InstanceId id) const {
+        Instance* i = find(id);
+        return i && i->is<T>() ? static_cast<T*>(i) : nullptr;
+    }
+    void destroy(Instance* inst, bool run_destroy_handler = true);
+    void destroy_all(const Kind* kind);
+
+    // --- iteration over active instances of a kind (and its derived kinds),
+    // in creation order; instances created during the walk are not visited.
+    template <class F>
+    void with(const Kind* kind, F&& f) {
+        if (!kind) return;
+        auto& list = by_kind_list(kind);
+        size_t n = list.size();
+        for (size_t i = 0; i < n; ++i) {
+            Instance* inst = list[i];
+            if (inst->active()) f(*inst);
+        }
+    }
+    template <class T, class F>
+    void with(F&& f) {
+        with(kind_of<T>(), [&](Instance& i) { f(static_cast<T&>(i)); });
+    }
+    int count(const Kind* kind) const;
+    template <class T>
+    int count() const {
+        return count(kind_of<T>());
+    }
+    bool exists(const Kind* kind) const { return count(kind) > 0; }
+    // The n-th active instance of the kind in creation order, or null.
+    Instance* nth(const Kind* kind, int n) const;
+    template <class T>
+    T* first() const {
+        return static_cast<T*>(nth(kind_of<T>(), 0));
+    }
+    // Every instance, active or not, in creation order (for dumps and tools).
+    const std::vector<std::unique_ptr<Instance>>& all_instances() const { return instances_; }
+
+    // --- collision queries; `self` is excluded, inactive instances never match
+    // First (lowest id) instance of `kind` overlapping `self` placed at (px, py).
+    Instance* place(const Instance& self, double px, double py, const Kind* kind);
+    bool place_meeting(const Instance& self, double px, double py, const Kind* kind) {
+        return place(self, px, py, kind) != nullptr;
+    }
+    // Every overlapping instance of `kind`, in id order.
+    void place_all(const Instance& self, double px, double py, const Kind* kind,
+                   std::vector<Instance*>& out);
+    Instance* collision_box(const Box& b, const Kind* kind, const Instance* exclude = nullptr);
+    void collision_box_all(const Box& b, const Kind* kind, const Instance* exclude,
+                           std::vector<Instance*>& out);
+    Instance* position(double px, double py, const Kind* kind, const Instance* exclude = nullptr);
+    void position_all(double px, double py, const Kind* kind, std::vector<Instance*>& out);
+    // First instance (lowest id) whose box the segment touches.
+    Instance* collision_line(double x1, double y1, double x2, double y2, const Kind* kind,
+                             const Instance* exclude = nullptr);
+    // True if `a` and `b` overlap where they stand.
+    bool overlaps(const Instance& a, const Instance& b) const;
+
+    // --- deactivation
+    void deactivate(Instance* inst);
+    void activate(Instance* inst);
+    void deactivate_all(const Instance* except = nullptr);
+    void activate_all();
+    void deactivate_kind(const Kind* kind);
+    void activate_kind(const Kind* kind);
+
+    // --- the frame
+    void run_frame(const InputFrame& in);  // phases 1 to 6
+    void draw(Renderer& r);                // room by depth, then the display layer
+    void end_frame();                      // room change, reclamation
+    uint64_t frame_number() const { return frame_number_; }
+    // Which handler is running (for diagnostics); "" outside the frame.
+    const char* current_phase() const { return phase_; }
+
+    // --- rooms
+    void set_room_source(RoomSource* src) { rooms_ = src; }
+    RoomSource* room_source() const { return rooms_; }
+    // Enters a room at once (boot and tests); later changes use room_goto.
+    void start_room(int index);
+    void room_goto(int index);  // applied at the end of the frame
+    void room_goto_next() { room_goto(room_ + 1); }
+    void room_restart() { room_goto(room_); }
+    int room() const { return room_; }
+    int pending_room() const { return pending_room_; }
+    std::string room_name() const;
+    // A room made by hand (tests, --room FILE) entered at once, as index -1
+    // unless given.
+    void start_room_def(const RoomDef& def, int index = -1);
+    const RoomDef* room_def() const { return current_def_; }
+    int room_width = 288, room_height = 360;  // px
+    // Ids of the current room's placed entities, in list order.
+    const std::vector<InstanceId>& placed() const { return placed_; }
+    Instance* placed_entity(int n) const {
+        return n >= 0 && n < int(placed_.size()) ? find(placed_[n]) : nullptr;
+    }
+    // Settings a placed entity is given, applied right after its creation.
+    // Unknown keys are reported through `log`.
+    void apply_settings(Instance& inst, const Settings& s);
+
+    // --- shared state
+    InputState input;
+    View view;
+    Rng rng;
+    // Diagnostic sink for the debug log; never shown to the player.
+    std::function<void(const std::string&)> log;
+    void report(const std::string& line) const {
+        if (log) log(line);
+    }
+    // Resolves sprite names for settings ("sprite=sprCoreBlue").
+    std::function<const Sprite*(const std::string&)> sprite_lookup;
+    // Owned by the game layer (the engine never looks inside).
+    void* owner = nullptr;
+
+private:
+    friend class Instance;
+    std::vector<Instance*>& by_kind_list(const Kind* kind);
+    const std::vector<Instance*>* by_kind_list_if(const Kind* kind) const;
+    void note_moved(Instance* inst);
+    void flush_moved();
+    void run_phase(const char* name, void (Instance::*fn)());
+    void do_room_change(int index, const RoomDef* def);
+    void enter_room(const RoomDef* def);
+    void reclaim();
+
+    std::vector<std::unique_ptr<Instance>> instances_;  // creation order = id order
+    std::vector<std::vector<Instance*>> by_kind_;       // indexed by kind index
+    std::vector<Instance*> moved_;
+    SpatialGrid grid_;
+    InstanceId next_id_ = 100000;
+    uint64_t frame_number_ = 0;
+    bool any_removed_ = false;
+    const char* phase_ = "";
+    RoomSource* rooms_ = nullptr;
+    int room_ = -1;
+    int pending_room_ = -1;
+    bool pending_ = false;
+    const RoomDef* current_def_ = nullptr;
+    RoomDef hand_def_;  // for start_room_def
+    std::vector<InstanceId> placed_;
+};
+
+// Used by game code that has only an instance at hand.
+inline World& world_of(const Instance& i) { return *i.world; }
+
+}  // namespace zk
