@@ -2,6 +2,7 @@
 // A plain RGBA8 picture in memory: the one pixel type that the asset loaders,
 // the renderer and the tools share. Rows top to bottom, 4 bytes per pixel in
 // the order r, g, b, a; alpha is straight (not premultiplied).
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,101 @@
+#include "engine/render/surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace zk {
+
+PixelRect intersect(const PixelRect& p, const PixelRect& q) {
+    int x0 = std::max(p.x, q.x), y0 = std::max(p.y, q.y);
+    int x1 = std::min(p.x + p.w, q.x + q.w), y1 = std::min(p.y + p.h, q.y + q.h);
+    if (x1 <= x0 || y1 <= y0) return {x0, y0, 0, 0};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Surface::create(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        free();
+        return;
+    }
+    image_ = Image(width, height);
+}
+
+void Surface::free() {
+    image_ = Image();
+}
+
+void Surface::clear(Colour c, double alpha) {
+    double a = std::isfinite(alpha) ? std::clamp(alpha, 0.0, 1.0) : 0.0;
+    clear_rgba({c.r, c.g, c.b, uint8_t(std::lround(a * 255.0))});
+}
+
+void Surface::clear_rgba(Rgba p) {
+    uint8_t* d = image_.rgba.data();
+    size_t n = size_t(image_.w) * size_t(image_.h);
+    for (size_t i = 0; i < n; ++i, d += 4) {
+        d[0] = p.r, d[1] = p.g, d[2] = p.b, d[3] = p.a;
+    }
+}
+
+Rgba Surface::get_pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= image_.w || y >= image_.h) return {};
+    const uint8_t* s = image_.at(x, y);
+    return {s[0], s[1], s[2], s[3]};
+}
+
+void Surface::set_pixel(int x, int y, Rgba p) {
+    if (x < 0 || y < 0 || x >= image_.w || y >= image_.h) return;
+    uint8_t* d = image_.at(x, y);
+    d[0] = p.r, d[1] = p.g, d[2] = p.b, d[3] = p.a;
+}
+
+void Surface::copy_from(const Surface& src, int sx, int sy, int w, int h, int dx, int dy) {
+    // Clip the source rectangle to the source, move the destination with it,
+    // then clip the destination and move the source back the same way.
+    PixelRect s = intersect({sx, sy, w, h}, src.bounds());
+    dx += s.x - sx, dy += s.y - sy;
+    PixelRect d = intersect({dx, dy, s.w, s.h}, bounds());
+    if (s.empty() || d.empty()) return;
+    int ox = s.x + (d.x - dx), oy = s.y + (d.y - dy);
+    size_t row_bytes = size_t(d.w) * 4;
+    if (&src == this) {
+        // Same surface: go through a copy so overlapping rows do not smear.
+        std::vector<uint8_t> tmp(row_bytes * size_t(d.h));
+        for (int r = 0; r < d.h; ++r)
+            std::memcpy(&tmp[row_bytes * r], src.image_.at(ox, oy + r), row_bytes);
+        for (int r = 0; r < d.h; ++r)
+            std::memcpy(image_.at(d.x, d.y + r), &tmp[row_bytes * r], row_bytes);
+        return;
+    }
+    for (int r = 0; r < d.h; ++r)
+        std::memcpy(image_.at(d.x, d.y + r), src.image_.at(ox, oy + r), row_bytes);
+}
+
+void Surface::invert_rgb(const PixelRect& area) {
+    PixelRect r = intersect(area, bounds());
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        uint8_t* p = r.empty() ? nullptr : image_.at(r.x, y);
+        for (int i = 0; i < r.w; ++i, p += 4) {
+            p[0] = uint8_t(255 - p[0]), p[1] = uint8_t(255 - p[1]), p[2] = uint8_t(255 - p[2]);
+        }
+    }
+}
+
+uint64_t image_hash(const Image& img) {
+    uint64_t h = 1469598103934665603ULL;
+    auto mix = [&h](uint8_t byte) {
+        h ^= byte;
+        h *= 1099511628211ULL;
+    };
+    for (int shift = 0; shift < 32; shift += 8)
+        mix(uint8_t(uint32_t(img.w) >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        mix(uint8_t(uint32_t(img.h) >> shift));
+    for (uint8_t byte : img.rgba)
+        mix(byte);
+    return h;
+}
+
+}  // namespace zk
