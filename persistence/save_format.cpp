@@ -265,7 +265,7 @@ void system_load_chunk_option(ByteReader& in, Globals& g, LoadReport& report) {
     if (!in.s8(music)) return;
     g.is_music_on = as_flag(music);
     if (!in.s8(language)) return;
-    load_choice(language, 0, 2, g.language, "language", report);
+    load_choice(language, -1, 2, g.language, "language", report);
     if (!in.s8(screen)) return;
     load_choice(screen, 0, std::numeric_limits<int8_t>::max(), g.screen_mode, "screen mode",
                 report);
@@ -281,7 +281,7 @@ void system_load_chunk_option_old(ByteReader& in, Globals& g, LoadReport& report
     if (!in.s8(music)) return;
     g.is_music_on = as_flag(music);
     if (!in.s8(language)) return;
-    load_choice(language, 0, 2, g.language, "language", report);
+    load_choice(language, -1, 2, g.language, "language", report);
     if (!in.s8(secret)) return;
     g.is_find_secret = as_flag(secret);
 }
