@@ -1,0 +1,419 @@
+#include "engine/audio/mixer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace zk {
+
+namespace {
+
+// Voices being faded out after a stop or an eviction keep sounding for a few
+// milliseconds; these extra slots hold them so the pool of playing voices
+// stays at its full size meanwhile.
+constexpr int kFadeSlots = 16;
+
+// Limiter: below kKnee the sum passes untouched; above it the peak follower's
+// level is bent by a tanh curve that approaches but never passes full scale.
+// The follower rises at once (no look-ahead, so no overshoot) and falls back
+// over kReleaseSeconds so that the gain does not pump on every waveform cycle.
+constexpr float kKnee = 0.7f;
+constexpr float kReleaseSeconds = 0.12f;
+
+float knee_curve(float e) {
+    return kKnee + (1.0f - kKnee) * std::tanh((e - kKnee) / (1.0f - kKnee));
+}
+
+}  // namespace
+
+int samples_in_game_frame(int64_t frame, int rate) {
+    assert(frame >= 0);
+    return int((frame + 1) * rate / 60 - frame * rate / 60);
+}
+
+// [SECTION] ramps
+
+void Mixer::Ramp::set(float to, int samples) {
+    if (samples <= 0 || to == value) {
+        jump(to);
+        return;
+    }
+    target = to;
+    step = (to - value) / float(samples);
+}
+
+float Mixer::Ramp::next() {
+    if (step != 0) {
+        value += step;
+        if ((step > 0 && value >= target) || (step < 0 && value <= target)) {
+            value = target;
+            step = 0;
+        }
+    }
+    return value;
+}
+
+// [SECTION] voice bookkeeping
+
+Mixer::Mixer(int max_voices, int sample_rate) : max_voices_(max_voices), rate_(sample_rate) {
+    assert(max_voices > 0 && sample_rate > 0);
+    voices_.resize(size_t(max_voices + kFadeSlots));
+    limiter_release_ = std::exp(-1.0f / (kReleaseSeconds * float(sample_rate)));
+    master_.jump(1.0f);
+}
+
+int Mixer::ramp_samples(float ms) const {
+    return std::max(1, int(std::lround(std::max(ms, kMinRampMs) * 0.001f * float(rate_))));
+}
+
+Mixer::Voice* Mixer::lookup(VoiceId v) {
+    if (!v || v.slot >= voices_.size()) return nullptr;
+    Voice& voice = voices_[v.slot];
+    return voice.used && voice.generation == v.generation ? &voice : nullptr;
+}
+
+const Mixer::Voice* Mixer::lookup(VoiceId v) const {
+    return const_cast<Mixer*>(this)->lookup(v);
+}
+
+float Mixer::fade_target(const Voice& v) const {
+    return (v.stopping || v.paused || (v.p.music && !music_on_)) ? 0.0f : 1.0f;
+}
+
+void Mixer::free_voice(Voice& v) {
+    v.used = false;
+    v.pcm.reset();
+    ++v.generation;  // every handle to this voice now refers to nothing
+}
+
+void Mixer::stop_voice(Voice& v) {
+    if (v.stopping) return;
+    v.stopping = true;
+    if (!v.started || (v.fade.value <= 0 && !v.fade.moving())) {
+        free_voice(v);  // never heard, or silent already: nothing to fade
+        return;
+    }
+    v.fade.set(0, ramp_samples(kMinRampMs));
+}
+
+void Mixer::pause_voice(Voice& v) {
+    if (v.stopping || v.paused) return;
+    v.paused = true;
+    if (!v.started)
+        v.fade.jump(0);
+    else
+        v.fade.set(0, ramp_samples(kMinRampMs));
+}
+
+void Mixer::resume_voice(Voice& v) {
+    if (v.stopping || !v.paused) return;
+    v.paused = false;
+    if (!v.started)
+        v.fade.jump(fade_target(v));
+    else
+        v.fade.set(fade_target(v), ramp_samples(kMinRampMs));
+}
+
+VoiceId Mixer::play(std::shared_ptr<const PcmBuffer> pcm, const PlayParams& p) {
+    if (!pcm || pcm->frames() <= 0 || pcm->channels < 1 || pcm->channels > 2) return {};
+    std::lock_guard lock(mu_);
+    int active = 0;
+    Voice* victim = nullptr;
+    for (Voice& v : voices_) {
+        if (!v.used || v.stopping) continue;
+        ++active;
+        if (v.p.priority >= p.priority) continue;
+        if (v.p.music && !p.music) continue;  // an effect never cuts the music
+        if (!victim || v.p.priority < victim->p.priority ||
+            (v.p.priority == victim->p.priority && v.order < victim->order))
+            victim = &v;
+    }
+    if (active >= max_voices_) {
+        if (!victim) return {};
+        stop_voice(*victim);
+    }
+    Voice* slot = nullptr;
+    for (Voice& v : voices_) {
+        if (!v.used) {
+            slot = &v;
+            break;
+        }
+    }
+    if (!slot) {
+        // Every fade-out slot is busy: cut the quietest fading voice short.
+        for (Voice& v : voices_) {
+            if (v.stopping && (!slot || v.fade.value < slot->fade.value)) slot = &v;
+        }
+        assert(slot);
+        free_voice(*slot);
+    }
+    Voice& v = *slot;
+    v.used = true;
+    v.started = false;
+    v.stopping = false;
+    v.paused = false;
+    v.pcm = std::move(pcm);
+    v.p = p;
+    v.p.pitch = std::clamp(p.pitch, 0.01f, 16.0f);
+    v.p.pan = std::clamp(p.pan, -1.0f, 1.0f);
+    v.pos = 0;
+    v.gain.jump(std::max(0.0f, p.gain));
+    v.fade.jump(fade_target(v));
+    v.order = next_order_++;
+    return VoiceId{uint32_t(slot - voices_.data()), v.generation};
+}
+
+void Mixer::stop(VoiceId id) {
+    std::lock_guard lock(mu_);
+    if (Voice* v = lookup(id)) stop_voice(*v);
+}
+
+void Mixer::stop_sound(int sound) {
+    std::lock_guard lock(mu_);
+    for (Voice& v : voices_)
+        if (v.used && v.p.sound == sound) stop_voice(v);
+}
+
+void Mixer::stop_all() {
+    std::lock_guard lock(mu_);
+    for (Voice& v : voices_)
+        if (v.used) stop_voice(v);
+}
+
+void Mixer::pause(VoiceId id) {
+    std::lock_guard lock(mu_);
+    if (Voice* v = lookup(id)) pause_voice(*v);
+}
+
+void Mixer::resume(VoiceId id) {
+    std::lock_guard lock(mu_);
+    if (Voice* v = lookup(id)) resume_voice(*v);
+}
+
+void Mixer::pause_sound(int sound) {
+    std::lock_guard lock(mu_);
+    for (Voice& v : voices_)
+        if (v.used && v.p.sound == sound) pause_voice(v);
+}
+
+void Mixer::resume_sound(int sound) {
+    std::lock_guard lock(mu_);
+    for (Voice& v : voices_)
+        if (v.used && v.p.sound == sound) resume_voice(v);
+}
+
+void Mixer::pause_all() {
+    std::lock_guard lock(mu_);
+    for (Voice& v : voices_)
+        if (v.used) pause_voice(v);
+}
+
+void Mixer::resume_all() {
+    std::lock_guard lock(mu_);
+    for (Voice& v : voices_)
+        if (v.used) resume_voice(v);
+}
+
+void Mixer::set_gain(VoiceId id, float gain, float ramp_ms) {
+    std::lock_guard lock(mu_);
+    Voice* v = lookup(id);
+    if (!v) return;
+    gain = std::max(0.0f, gain);
+    v->p.gain = gain;
+    if (!v->started)
+        v->gain.jump(gain);
+    else
+        v->gain.set(gain, ramp_samples(ramp_ms));
+}
+
+void Mixer::set_pitch(VoiceId id, float pitch) {
+    std::lock_guard lock(mu_);
+    if (Voice* v = lookup(id)) v->p.pitch = std::clamp(pitch, 0.01f, 16.0f);
+}
+
+void Mixer::set_pan(VoiceId id, float pan) {
+    std::lock_guard lock(mu_);
+    if (Voice* v = lookup(id)) v->p.pan = std::clamp(pan, -1.0f, 1.0f);
+}
+
+bool Mixer::is_playing(VoiceId id) const {
+    std::lock_guard lock(mu_);
+    const Voice* v = lookup(id);
+    return v && !v->stopping;
+}
+
+bool Mixer::is_paused(VoiceId id) const {
+    std::lock_guard lock(mu_);
+    const Voice* v = lookup(id);
+    return v && !v->stopping && v->paused;
+}
+
+bool Mixer::is_sound_playing(int sound) const {
+    std::lock_guard lock(mu_);
+    for (const Voice& v : voices_)
+        if (v.used && !v.stopping && v.p.sound == sound) return true;
+    return false;
+}
+
+float Mixer::gain(VoiceId id) const {
+    std::lock_guard lock(mu_);
+    const Voice* v = lookup(id);
+    return v ? v->p.gain : 0.0f;
+}
+
+int Mixer::active_voices() const {
+    std::lock_guard lock(mu_);
+    int n = 0;
+    for (const Voice& v : voices_)
+        n += v.used && !v.stopping;
+    return n;
+}
+
+void Mixer::set_music_on(bool on) {
+    std::lock_guard lock(mu_);
+    if (music_on_ == on) return;
+    music_on_ = on;
+    for (Voice& v : voices_) {
+        if (!v.used || !v.p.music || v.stopping || v.paused) continue;
+        if (!v.started)
+            v.fade.jump(fade_target(v));
+        else
+            v.fade.set(fade_target(v), ramp_samples(kMinRampMs));
+    }
+}
+
+bool Mixer::music_on() const {
+    std::lock_guard lock(mu_);
+    return music_on_;
+}
+
+void Mixer::set_master_gain(float gain) {
+    std::lock_guard lock(mu_);
+    master_.set(std::max(0.0f, gain), ramp_samples(kMinRampMs));
+}
+
+float Mixer::limiter_gain() const {
+    std::lock_guard lock(mu_);
+    return last_limiter_gain_;
+}
+
+// [SECTION] capture
+
+void Mixer::start_capture() {
+    std::lock_guard lock(mu_);
+    capturing_ = true;
+}
+
+void Mixer::stop_capture() {
+    std::lock_guard lock(mu_);
+    capturing_ = false;
+}
+
+std::vector<float> Mixer::take_capture() {
+    std::lock_guard lock(mu_);
+    std::vector<float> out;
+    out.swap(capture_);
+    return out;
+}
+
+// [SECTION] mixing
+
+// One voice into the accumulator. Linear interpolation between source frames;
+// at a loop seam the frame after loop_end - 1 is loop_start, so a pitched
+// loop is as seamless as the buffer itself.
+void Mixer::mix_voice(Voice& v, float* acc, int frames) {
+    const PcmBuffer& pcm = *v.pcm;
+    const int64_t n = pcm.frames();
+    const int ch = pcm.channels;
+    const float* s = pcm.samples.data();
+    int64_t loop_end = pcm.loop_end < 0 ? n : std::min<int64_t>(pcm.loop_end, n);
+    if (loop_end <= 0) loop_end = n;
+    const int64_t loop_start = std::clamp<int64_t>(pcm.loop_start, 0, loop_end - 1);
+    const int64_t end = v.p.loop ? loop_end : n;
+    const double step = double(v.p.pitch) * double(pcm.sample_rate) / double(rate_);
+    const float pan_l = std::min(1.0f, 1.0f - v.p.pan);
+    const float pan_r = std::min(1.0f, 1.0f + v.p.pan);
+
+    for (int f = 0; f < frames; ++f) {
+        if (v.paused && v.fade.value <= 0 && !v.fade.moving()) return;  // holds its place
+        const int64_t i = int64_t(v.pos);
+        const float t = float(v.pos - double(i));
+        int64_t j = i + 1;
+        bool j_valid = true;
+        if (j >= end) {
+            if (v.p.loop)
+                j = loop_start;
+            else
+                j_valid = false;
+        }
+        float l, r;
+        if (ch == 1) {
+            float a = s[i], b = j_valid ? s[j] : 0.0f;
+            l = r = a + (b - a) * t;
+        } else {
+            float al = s[i * 2], ar = s[i * 2 + 1];
+            float bl = j_valid ? s[j * 2] : 0.0f, br = j_valid ? s[j * 2 + 1] : 0.0f;
+            l = al + (bl - al) * t;
+            r = ar + (br - ar) * t;
+        }
+        const float g = v.gain.next() * v.fade.next();
+        acc[f * 2] += l * g * pan_l;
+        acc[f * 2 + 1] += r * g * pan_r;
+        v.started = true;
+
+        if (v.stopping && v.fade.value <= 0 && !v.fade.moving()) {
+            free_voice(v);
+            return;
+        }
+        v.pos += step;
+        if (v.pos >= double(end)) {
+            if (!v.p.loop) {
+                free_voice(v);
+                return;
+            }
+            const double len = double(loop_end - loop_start);
+            v.pos = double(loop_start) + std::fmod(v.pos - double(loop_end), len);
+        }
+    }
+}
+
+void Mixer::mix_locked(float* out, int frames) {
+    acc_.assign(size_t(frames) * 2, 0.0f);
+    for (Voice& v : voices_)
+        if (v.used) mix_voice(v, acc_.data(), frames);
+    float env = limiter_env_;
+    float g = 1.0f;
+    for (int f = 0; f < frames; ++f) {
+        const float m = master_.next();
+        float l = acc_[f * 2] * m, r = acc_[f * 2 + 1] * m;
+        if (!std::isfinite(l)) l = 0;
+        if (!std::isfinite(r)) r = 0;
+        const float peak = std::max(std::fabs(l), std::fabs(r));
+        env = std::max(peak, env * limiter_release_);
+        g = env > kKnee ? knee_curve(env) / env : 1.0f;
+        out[f * 2] = std::clamp(l * g, -1.0f, 1.0f);
+        out[f * 2 + 1] = std::clamp(r * g, -1.0f, 1.0f);
+    }
+    limiter_env_ = env;
+    last_limiter_gain_ = g;
+    if (capturing_) capture_.insert(capture_.end(), out, out + size_t(frames) * 2);
+}
+
+void Mixer::mix(float* out_stereo, int frames) {
+    if (frames <= 0) return;
+    std::lock_guard lock(mu_);
+    mix_locked(out_stereo, frames);
+}
+
+void Mixer::mix_s16(int16_t* out_stereo, int frames) {
+    if (frames <= 0) return;
+    std::vector<float> tmp(size_t(frames) * 2);
+    {
+        std::lock_guard lock(mu_);
+        mix_locked(tmp.data(), frames);
+    }
+    for (size_t i = 0; i < tmp.size(); ++i)
+        out_stereo[i] = int16_t(std::lround(tmp[i] * 32767.0f));
+}
+
+}  // namespace zk
