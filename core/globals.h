@@ -111,7 +111,8 @@ struct Globals {
     double player_y = 0;
 
     // Boot's resets, in boot's order: screen paddings and the current-floor
-    // state (the registry is emptied too, registration fills it again), then
+    // state (the registry is emptied too: call floor_register_all after this,
+    // never before), then
     // settings, the protected store with its three hit-point slots (always
     // slots 0, 1, 2), the maps, the story slots, counters and local scores.
     void reset_to_boot_defaults(Rng& rng);

@@ -71,7 +71,12 @@ std::optional<std::vector<uint8_t>> DirectoryStorage::read(const std::string& na
                                                            std::string* error) {
     const std::string path = path_of(name);
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(status)) {
+        if (error) *error = path + " is not a file";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + path;

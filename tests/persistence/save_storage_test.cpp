@@ -143,6 +143,26 @@ TEST_F(SaveStorageTest, LoadingMissingOrGarbageFilesKeepsBootValues) {
     EXPECT_EQ(log.size(), 1u);
 }
 
+TEST_F(SaveStorageTest, HugeOrOddFilesAreReadSafely) {
+    Rng rng(3);
+    Globals g;
+    g.reset_to_boot_defaults(rng);
+    g.language = 2;
+    Bytes big = system_save_config_bytes(g);
+    big.resize(DirectoryStorage::kReadLimit + 4096, 0xEE);  // garbage after the end chunk
+    DirectoryStorage storage(dir.string());
+    ASSERT_TRUE(storage.write(kConfigFile, big));
+    fs::create_directories(dir / kProfileFile);  // a directory where a file should be
+
+    Globals back;
+    back.reset_to_boot_defaults(rng);
+    SaveLog log;
+    system_load_profile(back, storage, &log);
+    system_load_config(back, storage, &log);
+    EXPECT_EQ(back.language, 2);
+    EXPECT_EQ(log.size(), 2u);  // one line for each odd file
+}
+
 TEST_F(SaveStorageTest, MemoryStorageRefusingWritesKeepsItsFiles) {
     Rng rng(3);
     Globals g;
