@@ -51,7 +51,8 @@ const std::vector<Instance*>* World::by_kind_list_if(const Kind* kind) const {
     return &by_kind_[kind->index];
 }
 
-Instance* World::create_kind(const Kind* kind, double x, double y, const Settings* settings) {
+Instance* World::create_kind(const Kind* kind, double x, double y, const Settings* settings,
+                             double xscale) {
     if (!kind || !kind->factory) {
         report(std::string("cannot create kind ") + (kind ? kind->name : "(null)"));
         return nullptr;
@@ -66,6 +67,7 @@ Instance* World::create_kind(const Kind* kind, double x, double y, const Setting
     inst->y.v_ = y;
     inst->xstart = inst->xprevious = x;
     inst->ystart = inst->yprevious = y;
+    inst->image_xscale.v_ = xscale;
     inst->slot_ = int32_t(instances_.size());
     instances_.push_back(std::move(owned));
     for (const Kind* k : kind->lineage) by_kind_list(k).push_back(inst);
@@ -502,8 +504,7 @@ void World::enter_room(const RoomDef* def) {
                     col += run - 1;
                     continue;
                 }
-                Instance* inst = create_kind(k, col * kCellSize, row * kCellSize, &e.settings);
-                if (inst && run > 1) inst->image_xscale = inst->image_xscale * run;
+                create_kind(k, col * kCellSize, row * kCellSize, &e.settings, run);
                 col += run - 1;
             }
         }

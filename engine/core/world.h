@@ -81,7 +81,10 @@ public:
     }
     // Creates an instance of `kind` at (x, y) and runs its creation; null if
     // the kind has no factory.
-    Instance* create_kind(const Kind* kind, double x, double y, const Settings* settings = nullptr);
+    // A terrain run passes its stretch as `xscale`, set before the creation
+    // runs so that the kind's creation sees its placed width.
+    Instance* create_kind(const Kind* kind, double x, double y, const Settings* settings = nullptr,
+                          double xscale = 1);
     Instance* create_by_name(const std::string& kind_name, double x, double y);
     // The instance with that id if it exists and is not removed (deactivated
     // instances are not found, as with every other query).

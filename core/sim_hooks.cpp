@@ -1,0 +1,77 @@
+#include "core/sim_hooks.h"
+
+#include "core/floors/floor_registry.h"
+#include "engine/assets/files.h"
+
+namespace zk {
+
+bool SimSession::set_room_after_boot(const std::string& arg, std::string& error) {
+    if (arg.find('/') != std::string::npos || arg.find(".room") != std::string::npos) {
+        std::vector<std::string> errors;
+        if (!game.rooms->load_file(arg, room_file_, errors)) {
+            error = "cannot read room file " + arg;
+            return false;
+        }
+        if (!errors.empty()) {
+            error = arg + " " + errors.front();
+            return false;
+        }
+        room_from_file_ = true;
+        return true;
+    }
+    room_index_ = game.room_index(arg);
+    if (room_index_ < 0) {
+        error = "no room named " + arg + " in the room order";
+        return false;
+    }
+    return true;
+}
+
+bool SimSession::booted() const {
+    // Boot hands over to the logo room (position 2) once the sound bank has
+    // loaded; a build without boot counts as booted at once.
+    if (!KindRegistry::global().find("objInit")) return true;
+    return game.world.room() >= 2;
+}
+
+void SimSession::before_frame() {
+    if (!pending_start_ || !booted()) return;
+    if (start_floor_after_boot < 0 && room_index_ < 0 && !room_from_file_) {
+        pending_start_ = false;
+        return;
+    }
+    pending_start_ = false;
+    if (room_from_file_) {
+        game.world.start_room_def(room_file_, -1);
+    } else if (room_index_ >= 0) {
+        game.world.start_room(room_index_);
+    } else {
+        game_set_floor(game.global, start_floor_after_boot);
+        game.start_floor_now();
+    }
+}
+
+bool SimSession::can_shoot(std::string& error) const {
+    error = "--shot needs the renderer, which this build does not have yet";
+    return false;
+}
+
+bool SimSession::write_shot(const std::string& path, std::string& error) {
+    return can_shoot(error);
+}
+
+bool SimSession::capture_audio(std::string& error) {
+    error = "--audio needs the mixer, which this build does not have yet";
+    return false;
+}
+
+bool SimSession::write_audio(const std::string& path, std::string& error) {
+    return capture_audio(error);
+}
+
+bool sim_render_sound(const std::string& name, const std::string& path, std::string& error) {
+    error = "--sound needs the sound bank, which this build does not have yet";
+    return false;
+}
+
+}  // namespace zk
