@@ -1,0 +1,79 @@
+"""Rebuilds the palette files and every sprite this tool set draws.
+
+    /usr/bin/python3 tools/art/build_all.py
+
+Writes assets/palette.txt, assets/palette.png, assets/sprites/*.png and
+*.sprite, and refreshes the sprite table in assets/sprites/ART.md (the text
+between the two table markers; the notes around it are kept as they are).
+The output is deterministic: running it twice gives the same bytes.
+"""
+import os
+import sys
+
+from PIL import Image, ImageDraw, ImageFont
+
+sys.path.insert(0, os.path.dirname(__file__))
+import zkart as A  # noqa: E402
+import cores  # noqa: E402
+import effects  # noqa: E402
+import enemies  # noqa: E402
+import hero  # noqa: E402
+import hud  # noqa: E402
+import tiles  # noqa: E402
+
+TABLE_BEGIN = "<!-- sprite table: written by tools/art/build_all.py -->"
+TABLE_END = "<!-- end of sprite table -->"
+
+
+def write_palette():
+    path = os.path.join(A.ROOT, "assets", "palette.txt")
+    with open(path, "w") as fh:
+        fh.write("# The project palette: every sprite uses only these colours.\n")
+        fh.write("# One colour a line: RRGGBB name (the letter the art tools use for it).\n")
+        for letter, name, hexv in A.PALETTE:
+            fh.write(f"{hexv} {name} ({letter})\n")
+    # swatch: one labelled chip per colour, 4 columns
+    font = ImageFont.load_default()
+    cols, cw, ch = 4, 150, 26
+    rows = (len(A.PALETTE) + cols - 1) // cols
+    img = Image.new("RGBA", (cols * cw, rows * ch), (11, 10, 20, 255))
+    d = ImageDraw.Draw(img)
+    for i, (letter, name, hexv) in enumerate(A.PALETTE):
+        x, y = (i % cols) * cw, (i // cols) * ch
+        d.rectangle((x + 2, y + 2, x + 24, y + ch - 3), fill=A.COLOR[letter] + (255,))
+        d.text((x + 30, y + 7), f"{name} {hexv}", fill=(230, 223, 204, 255), font=font)
+    img.save(os.path.join(A.ROOT, "assets", "palette.png"))
+
+
+def write_table():
+    path = os.path.join(A.SPRITES, "ART.md")
+    lines = [TABLE_BEGIN, "",
+             "| Sprite | Frames | Frame size | Origin | Box (l t r b) | What it is |",
+             "|---|---|---|---|---|---|"]
+    for s in sorted(A.WRITTEN, key=lambda s: (s["group"], s["name"])):
+        lines.append(f"| `{s['name']}` | {s['frames']} | {s['w']} x {s['h']} | "
+                     f"{s['origin'][0]}, {s['origin'][1]} | {' '.join(map(str, s['bbox']))} | "
+                     f"{s['use']} |")
+    lines += ["", TABLE_END]
+    table = "\n".join(lines)
+    text = open(path).read() if os.path.exists(path) else f"# Sprites\n\n{TABLE_BEGIN}\n{TABLE_END}\n"
+    if TABLE_BEGIN in text and TABLE_END in text:
+        head = text.split(TABLE_BEGIN)[0]
+        tail = text.split(TABLE_END, 1)[1]
+        text = head + table + tail
+    else:
+        text = text.rstrip() + "\n\n" + table + "\n"
+    with open(path, "w") as fh:
+        fh.write(text)
+
+
+def main():
+    write_palette()
+    for mod in (hero, cores, tiles, hud, effects, enemies):
+        mod.build()
+    write_table()
+    print(f"{len(A.WRITTEN)} sprites written to {os.path.relpath(A.SPRITES, A.ROOT)}")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,353 @@
+"""The hero: a small hooded keeper in a bone-white cloak with a wine scarf,
+eyes glowing in the dark of his hood, and the staff he carries.
+
+Body frames are 24 x 32 with his feet on the last row. The origin (12, 32)
+puts column 12 on his centre line x + 10 and the row under his feet on y,
+so his 20 x 30 box (frame columns 2..21, rows 2..31) spans x .. x + 19 and
+y - 30 .. y - 1, centred on x + 10, y - 15. He faces right; the game
+mirrors him about his centre line to face left.
+"""
+import numpy as np
+
+import zkart as A
+
+W, H = 24, 32
+ORIGIN = (12, 32)
+BOX = (2, 2, 21, 31)
+
+# Idle, facing right. Cloak lit from the upper right: b light, s shade,
+# d deep fold; the face is the dark of the hood with two warm eyes.
+IDLE = [
+    "........................",
+    "........................",
+    "........................",
+    "...........bbbbb........",
+    ".........bbbbbbbbb......",
+    ".......sbbbbbbbbbbbW....",
+    ".....ssbbbbbbbbbbbbbW...",
+    "...ssssbbbbbbbbbbbbbb...",
+    "..ss..sbbbbbbbb1111bbb..",
+    "......sbbbbbbd111111bb..",
+    ".....ssbbbbbd11Y11Y11b..",
+    ".....ssbbbbbd11Y11Y11b..",
+    ".....ssbbbbbd1111111bb..",
+    ".....sssbbbbbd11111bbb..",
+    "......ssbbbbbbbbbbbbb...",
+    "......rRRRRRRRRRRRRRR...",
+    "....RRRRrrRRRRRRRRRRr...",
+    "...RRrr.srrrrrrrrrrr....",
+    "..Rr....ssbbbbbbbbbb....",
+    "..r.....ssbbbbbbbbbbb...",
+    "........ssbbbbbdbbbbb...",
+    ".......sssbbbbbdbbbbb...",
+    ".......sssbbbbbdbbbbbb..",
+    "......ssssbbbbbsdbbbbb..",
+    "......ssssbbbbbsdbbbbb..",
+    ".....sssssbbbbbsdbbbbbb.",
+    ".....dsssssbbbbssdbbbbb.",
+    ".....ddsdssdsbssdsdsbss.",
+    "........qqv....qqv......",
+    "........qqv....qqv......",
+    ".......qqqv...qqqqv.....",
+    ".......pppq...ppppq.....",
+]
+
+# Hurt: eyes squeezed shut, scarf thrown up.
+HURT_EYES = {(15, 10): "1", (15, 11): "W", (18, 10): "1", (18, 11): "W",
+             (14, 10): "W", (16, 10): "W", (17, 10): "W", (19, 10): "W"}
+
+
+def body(rows):
+    return A.from_map(rows, W, H)
+
+
+def squash(img, rows_out=(19, 23)):
+    """The landing frame: two cloak rows taken out, everything above sinks."""
+    keep = [r for r in range(H) if r not in rows_out]
+    out = A.canvas(W, H)
+    out[H - len(keep):] = img[keep]
+    return out
+
+
+def hurt(img):
+    out = img.copy()
+    for (x, y), c in HURT_EYES.items():
+        A.put(out, x, y, c)
+    return out
+
+
+# The staff, held upright in front of him; the hand overlay grips it.
+def staff(wood, wood_dark, gem, gem_light, gem_dark, band):
+    img = A.canvas(W, H)
+    A.vline(img, 19, 9, 30, wood)
+    A.vline(img, 20, 9, 30, wood_dark)
+    A.put(img, 19, 30, wood_dark)
+    # the head: a ring cradling the gem
+    A.rect(img, 18, 7, 21, 8, band)
+    gemmap = ["..ll..",
+              ".lLLl.",
+              "lLLlld",
+              "lLllld",
+              ".llldd",
+              "..dd.."]
+    for j, row in enumerate(gemmap):
+        for i, ch in enumerate(row):
+            if ch == ".":
+                continue
+            A.put(img, 17 + i, 1 + j, {"l": gem, "L": gem_light, "d": gem_dark}[ch])
+    A.put(img, 19, 3, "W")
+    return A.outline(img)
+
+
+def stick_normal():
+    return staff("w", "O", "G", "h", "g", "N")
+
+
+def stick_perfect():
+    return staff("z", "N", "f", "F", "M", "Z")
+
+
+def hand(frame):
+    """Mitten over the staff. Frame 1 sits two rows lower (landing squash)."""
+    img = A.canvas(W, H)
+    y = 20 + (2 if frame else 0)
+    A.rect(img, 18, y, 21, y + 2, "b")
+    A.hline(img, 18, 21, y + 2, "s")
+    A.put(img, 21, y, "s")
+    A.put(img, 18, y, "W")
+    # the sleeve reaching back into the cloak
+    A.put(img, 17, y + 1, "b")
+    A.put(img, 17, y, "b")
+    out = A.outline(img)
+    return out
+
+
+def idle_frames():
+    f0 = body(IDLE)
+    f1 = squash(f0)
+    f2 = hurt(f0)
+    f2 = scarf_up(f2)
+    f3 = squash(f2)
+    return [A.outline(f) for f in (f0, f1, f2, f3)]
+
+
+def scarf_up(img):
+    """The scarf tail flies upward when he is hit."""
+    out = img.copy()
+    for y in range(16, 20):
+        for x in range(0, 8):
+            if out[y, x, 3] and tuple(out[y, x, :3]) in (A.COLOR["R"], A.COLOR["r"]):
+                out[y, x] = 0
+    for (x, y, c) in [(4, 15, "R"), (3, 14, "R"), (2, 13, "R"), (1, 12, "r"), (5, 15, "R"),
+                      (3, 13, "r"), (4, 14, "r"), (2, 12, "R")]:
+        A.put(out, x, y, c)
+    return out
+
+
+# Seen from behind, walking into the doorway: hood, scarf knot, no face.
+BACK = [
+    "........................",
+    "........................",
+    "........................",
+    "..........bbbb..........",
+    "........sbbbbbbs........",
+    ".......sbbbbbbbbs.......",
+    "......ssbbbbbbbbss......",
+    ".....ssbbbbbbbbbbss.....",
+    ".....ssbbbbbbbbbbss.....",
+    ".....sbbbbbbbbbbbbs.....",
+    ".....sbbbbbbbbbbbbs.....",
+    ".....sbbbbbbbbbbbbs.....",
+    ".....ssbbbbbbbbbbss.....",
+    "......ssbbbbbbbbss......",
+    "......ssssbbbbssss......",
+    "......RRRRRRRRRRRR......",
+    "......rRRRRRRRRRRr......",
+    ".......rrrrRRrrrr.......",
+    ".......ssbbRrbbss.......",
+    "......sssbbRrbbsss......",
+    "......sssbbrRbbsss......",
+    "......sssbbbrbbbss......",
+    "......ssbbbbbbbbss......",
+    ".....sssbbbbbbbbsss.....",
+    ".....sssbbbbbbbbsss.....",
+    ".....ssbbbbbbbbbbss.....",
+    ".....dssbbbbbbbbssd.....",
+    ".....ddsdssbbssdsdd.....",
+]
+
+LEGS = [
+    # both boots down
+    ["........qqv..qqv........",
+     "........qqv..qqv........",
+     "........qqq..qqq........",
+     "........ppq..ppq........"],
+    # left boot lifted
+    ["........qqv..qqv........",
+     "........ppq..qqv........",
+     ".............qqq........",
+     ".............ppq........"],
+    ["........qqv..qqv........",
+     "........qqv..qqv........",
+     "........qqq..qqq........",
+     "........ppq..ppq........"],
+    # right boot lifted
+    ["........qqv..qqv........",
+     "........qqv..ppq........",
+     "........qqq.............",
+     "........ppq............."],
+]
+
+
+def walk_frames():
+    frames = []
+    for i, legs in enumerate(LEGS):
+        rows = BACK + legs
+        img = body(rows)
+        if i in (1, 3):
+            # the body bobs up while a boot is lifted
+            img = A.shift(img, 0, -1)
+            img[31] = A.from_map(legs[3:], W, 1)[0]
+            img[30] = A.from_map(legs[2:3], W, 1)[0]
+        # the staff over his shoulder, seen from behind
+        st = A.canvas(W, H)
+        A.line(st, 16, 22 - (i in (1, 3)), 21, 6 - (i in (1, 3)), "w")
+        A.line(st, 17, 22 - (i in (1, 3)), 22, 6 - (i in (1, 3)), "O")
+        A.disc(st, 21.5, 5 - (i in (1, 3)), 1.6, "G")
+        A.put(st, 21, 4 - (i in (1, 3)), "h")
+        img = A.paste(img, st, 0, 0)
+        # his hand on the staff
+        hy = 16 - (i in (1, 3))
+        A.rect(img, 17, hy, 19, hy + 1, "b")
+        A.hline(img, 17, 19, hy + 2, "s")
+        frames.append(A.outline(img))
+    return frames
+
+
+# Facing us, after the orb: arms up in joy is not possible with the staff in
+# hand, so he stands tall with the scarf lifted by the wind, eyes closed and
+# smiling.
+FRONT = [
+    "........................",
+    "........................",
+    "........................",
+    "..........bbbb..........",
+    "........sbbbbbbb........",
+    ".......sbbbbbbbbb.......",
+    "......ssbbbbbbbbbb......",
+    ".....ssbbb111111bbb.....",
+    ".....sbb1111111111bb....",
+    ".....sb111111111111b....",
+    ".....sb11YY1111YY11b....",
+    ".....sb1Y11Y11Y11Y1b....",
+    ".....sbb1111111111bb....",
+    ".....ssbbb111111bbbb....",
+    "......ssbbbbbbbbbbb.....",
+    "...rRRRRRRRRRRRRRRR.....",
+    "..RRrrrrRRRRRRRRRRRr....",
+    ".Rr...ssrrrrrrrrrbb.....",
+    ".r....ssbbbbbbbbbbb.....",
+    "......ssbbbbbbbbbbbb....",
+    "......ssbbbbdbbbbbbb....",
+    ".....sssbbbbdbbbbbbb....",
+    ".....sssbbbbdbbbbbbbb...",
+    ".....ssbbbbsdbbbbbbbb...",
+    ".....ssbbbbsdbbbbbbbb...",
+    "....sssbbbbsdbbbbbbbbb..",
+    "....dsssbbbssdbbbbbbbb..",
+    "....ddsdssdssdsdssdsbs..",
+    "........qqv...qqv.......",
+    "........qqv...qqv.......",
+    ".......qqqv...qqqv......",
+    ".......pppq...pppq......",
+]
+
+
+def stand_frame():
+    img = body(FRONT)
+    # The game draws this body one row up while the staff and hand overlays
+    # stay on y; baking them one row low here makes both agree.
+    img = A.paste(img, A.shift(stick_normal(), 0, 1), 0, 0)
+    img = A.paste(img, A.shift(hand(0), 0, 1), 0, 0)
+    return A.outline(img)
+
+
+# Lying on his back, arms out, eyes crossed out.
+LYING = [
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "................................",
+    "..................R.............",
+    "..........bbbbb..RR.............",
+    "........bbbbbbbbbRR..ss.........",
+    "......sbbbbbbbbbbRbbbbbsb.qq....",
+    ".....sb1W1W1bbbbbRbbbbbbbbqqq...",
+    "....sbb11W11bbbbbRbbbbbbbbqqqv..",
+    "....sb1W1W1bbbbbbRbbbbbbbbbqqv..",
+    "....ssb111bbbbbsRRsbbbbsbbqqq...",
+    ".....sssbbbbssssRRssssssss.qq...",
+    "......sdsdsdsdsdRdsdsdsdsd......",
+    "................................",
+]
+
+
+def dead_frames():
+    hurt_body = hurt(body(IDLE))
+    # Tumbling: the hurt body turned on its side, in a 32 x 32 frame.
+    t = np.rot90(hurt_body, k=-1)  # 32 wide, 24 tall, head to the right
+    t = np.ascontiguousarray(t)
+    f0 = A.canvas(32, 32)
+    f0[32 - 24 - 3:32 - 3, 0:32] = t
+    f1 = A.from_map(LYING, 32, 32)
+    return [A.outline(f0), A.outline(f1)]
+
+
+def bullet_mask():
+    """His hit box against missiles: 8 x 12 around his centre."""
+    img = A.canvas(W, H)
+    A.rect(img, 8, 11, 15, 22, "f")
+    return img
+
+
+def build():
+    g = "hero"
+    A.write("sprPlayerIdle", idle_frames(), ORIGIN, BOX, group=g,
+            use="the hero in play: 0 normal, 1 landing, 2 hurt, 3 hurt and landing")
+    A.write("sprPlayerHand", [hand(0), hand(1)], ORIGIN, BOX, group=g,
+            use="hand over the staff, frame = the body's shown frame (0 normal, 1 landing)")
+    A.write("sprPlayerStand", [stand_frame()], ORIGIN, BOX, group=g,
+            use="standing after a clear, facing us")
+    A.write("sprPlayerWalk", walk_frames(), ORIGIN, BOX, group=g, speed=0.1,
+            use="walking away into the doorway, 4-frame loop")
+    A.write("sprPlayerDead", dead_frames(), (16, 32), (8, 20, 23, 31), group=g,
+            use="the fallen body: 0 tumbling, 1 lying")
+    A.write("sprPlayerStickNormal", [stick_normal()], ORIGIN, BOX, group=g,
+            use="his staff in Normal mode (wood, green gem)")
+    A.write("sprPlayerStickPerfect", [stick_perfect()], ORIGIN, BOX, group=g,
+            use="his staff in Perfect mode (gold, magenta gem)")
+    A.write("sprPlayerStick1", [stick_normal()], ORIGIN, BOX, group=g,
+            use="the staff the staff-roll runner carries")
+    A.write("sprPlayerBulletMask", [bullet_mask()], ORIGIN, (8, 11, 15, 22), group=g,
+            use="collision mask only (never drawn): his 8 x 12 hit box against missiles")
+
+
+if __name__ == "__main__":
+    build()

@@ -1,0 +1,690 @@
+"""Tile sets of the first two floors: 1 the castle entrance (cold blue
+stone), 2 the banquet hall ruins (violet marble, wine cloth, tarnished gold).
+
+Wall strips sprWallN hold 16 frames of 20 x 20, indexed by which of the four
+neighbouring cells are wall as well: bit 0 above, bit 1 right, bit 2 below,
+bit 3 left (frame 0: a lone block; frame 15: a block buried in wall). An
+open side gets an edge: a moonlit lip on top, a bevel at the sides, a
+shadowed underside. The brick bond repeats every 20 px, so any frames sit
+side by side without seams.
+
+One-way floors sprFloorN: frames 0 left end, 1 middle, 2 right end,
+3 single; a thin top that the hero lands on and nothing solid below it.
+Back walls sprBackN: variants of the room's back wall, dark and quiet so the
+terrain and the lit things stand in front of them. Decorations sprDecoN:
+one cell per frame; tall pieces take two frames, top then bottom.
+"""
+import math
+
+import numpy as np
+
+import zkart as A
+
+C = 20
+UP, RIGHT, DOWN, LEFT = 1, 2, 4, 8
+
+
+# [SECTION] walls -----------------------------------------------------------
+def brick_field(seed, face, light, dark, mortar, chip, bw=10, bh=5, vary=None):
+    """A 20 x 20 field of running-bond bricks; every brick is shaded on its own."""
+    rnd = A.rng(seed)
+    img = A.canvas(C, C)
+    for y in range(C):
+        row = y // bh
+        off = (bw // 2) * (row % 2)
+        for x in range(C):
+            bx = (x + off) % bw
+            by = y % bh
+            brick_id = (row, ((x + off) // bw) % (C // bw + 1))
+            if by == bh - 1 or bx == bw - 1:
+                c = mortar
+            elif by == 0:
+                c = light
+            elif by == bh - 2 or bx == bw - 2:
+                c = dark
+            else:
+                c = face
+            A.put(img, x, y, c)
+    # per-brick variation: a few lighter or chipped bricks
+    if vary:
+        for _ in range(vary):
+            x, y = int(rnd.integers(0, C)), int(rnd.integers(0, C))
+            if tuple(img[y, x, :3]) == A.COLOR[face]:
+                A.put(img, x, y, chip)
+                if x + 1 < C and tuple(img[y, x + 1, :3]) == A.COLOR[face]:
+                    A.put(img, x + 1, y, chip)
+    return img
+
+
+def wall_set(field_fn, top, top2, side_light, side_dark, under, under2, trim=None):
+    frames = []
+    for mask in range(16):
+        img = field_fn(mask)
+        if not mask & UP:
+            A.hline(img, 0, 19, 0, "k")
+            A.hline(img, 0, 19, 1, top)
+            A.hline(img, 0, 19, 2, top2)
+            if trim:
+                A.hline(img, 0, 19, 3, trim[0])
+                for x in range(1, 20, 4):
+                    A.put(img, x, 3, trim[1])
+        if not mask & DOWN:
+            A.hline(img, 0, 19, 19, "k")
+            A.hline(img, 0, 19, 18, under)
+            A.hline(img, 0, 19, 17, under2)
+        if not mask & LEFT:
+            A.vline(img, 0, 0, 19, "k")
+            for y in range(C):
+                if img[y, 1, :3].tolist() != list(A.COLOR["k"]):
+                    A.put(img, 1, y, side_light)
+        if not mask & RIGHT:
+            A.vline(img, 19, 0, 19, "k")
+            for y in range(C):
+                if img[y, 18, :3].tolist() != list(A.COLOR["k"]):
+                    A.put(img, 18, y, side_dark)
+        # round off the outer corners
+        if not mask & UP and not mask & LEFT:
+            A.put(img, 0, 0, ".") if False else img.__setitem__((0, 0), 0)
+            A.put(img, 1, 1, "k")
+        if not mask & UP and not mask & RIGHT:
+            img[0, 19] = 0
+            A.put(img, 18, 1, "k")
+        if not mask & DOWN and not mask & LEFT:
+            img[19, 0] = 0
+            A.put(img, 1, 18, "k")
+        if not mask & DOWN and not mask & RIGHT:
+            img[19, 19] = 0
+            A.put(img, 18, 18, "k")
+        # the lip catches the moon where it meets the side
+        if not mask & UP:
+            for x in range(20):
+                if tuple(img[1, x, :3]) == A.COLOR[top] and (x % 7 == 3):
+                    A.put(img, x, 1, "7")
+        frames.append(img)
+    return frames
+
+
+def wall1():
+    def field(mask):
+        img = brick_field(11 + mask, "3", "4", "2", "1", "4", vary=6)
+        return img
+    return wall_set(field, "6", "5", "4", "2", "1", "2")
+
+
+def wall2():
+    # big marble blocks, veined, with a gilded moulding along exposed tops
+    def field(mask):
+        img = brick_field(31 + mask, "q", "v", "p", "1", "v", bw=20, bh=10)
+        rnd = A.rng(90 + mask)
+        for _ in range(2):
+            x, y = int(rnd.integers(2, 17)), int(rnd.integers(1, 7))
+            for k in range(4):
+                xx, yy = x + k, y + (k % 2) + (0 if (k // 2) % 2 else 10 - 10)
+                if 0 <= xx < 20 and tuple(img[yy, xx, :3]) == A.COLOR["q"]:
+                    A.put(img, xx, yy, "v")
+        # a crack in some blocks: the hall is in ruins
+        if mask in (5, 7, 13, 15, 10):
+            for (x, y) in [(12, 11), (13, 12), (13, 13), (14, 14), (13, 15), (14, 16)]:
+                A.put(img, x, y, "k")
+        return img
+    return wall_set(field, "z", "N", "v", "p", "k", "p", trim=("n", "N"))
+
+
+def breakable_wall1():
+    """A block of loose, cracked bricks: it gives way under a landing."""
+    img = brick_field(5, "3", "4", "2", "1", "4", vary=3)
+    A.rect(img, 0, 0, 19, 19, "k") if False else None
+    # cracks run through the mortar and across bricks
+    crack = [(3, 1), (4, 2), (4, 3), (5, 4), (6, 5), (6, 6), (7, 7), (9, 8), (10, 9), (10, 10),
+             (11, 11), (13, 12), (14, 13), (14, 14), (15, 15), (16, 17), (8, 12), (7, 13), (6, 14),
+             (5, 16), (15, 4), (14, 5), (13, 6), (12, 7)]
+    for (x, y) in crack:
+        A.put(img, x, y, "k")
+    for (x, y) in crack[::3]:
+        A.put(img, x + 1, y, "1")
+    # a missing corner chip
+    for (x, y) in [(17, 1), (18, 1), (18, 2), (1, 17), (1, 18), (2, 18)]:
+        A.put(img, x, y, "1")
+    img[0, :] = A.rgba("k")
+    img[19, :] = A.rgba("k")
+    img[:, 0] = A.rgba("k")
+    img[:, 19] = A.rgba("k")
+    A.hline(img, 1, 18, 1, "5")
+    img[0, 0] = img[0, 19] = img[19, 0] = img[19, 19] = 0
+    return img
+
+
+def breakable_floor1():
+    """Loose flagstones on a rotten beam: a floor that will not hold."""
+    img = A.canvas(C, C)
+    # three slabs with gaps between them
+    for (x0, x1) in [(0, 6), (7, 13), (14, 19)]:
+        A.rect(img, x0, 0, x1, 7, "k")
+        A.rect(img, x0 + 1, 1, x1 - 1, 6, "3")
+        A.hline(img, x0 + 1, x1 - 1, 1, "5")
+        A.hline(img, x0 + 1, x1 - 1, 6, "2")
+    A.put(img, 4, 3, "2")
+    A.put(img, 10, 4, "2")
+    A.put(img, 11, 3, "2")
+    # the sagging beam under them
+    A.rect(img, 0, 8, 19, 12, "k")
+    A.rect(img, 0, 9, 19, 11, "O")
+    A.hline(img, 0, 19, 9, "w")
+    for x in (5, 6, 12, 16):
+        A.put(img, x, 10, "o")
+    # splinters and dust dropping from it
+    for (x, y) in [(3, 13), (3, 14), (9, 13), (15, 13), (15, 14), (15, 15), (6, 16), (11, 17)]:
+        A.put(img, x, y, "o" if y < 15 else "2")
+    return img
+
+
+# [SECTION] one-way floors -------------------------------------------------
+def floor_set(plank, plank_hi, plank_lo, bracket, bracket_hi, style):
+    frames = []
+    for kind in ("left", "mid", "right", "single"):
+        img = A.canvas(C, C)
+        A.rect(img, 0, 0, 19, 6, "k")
+        A.rect(img, 0, 1, 19, 5, plank)
+        A.hline(img, 0, 19, 1, plank_hi)
+        A.hline(img, 0, 19, 5, plank_lo)
+        if style == "wood":
+            # plank joints and nail heads
+            for x in (0, 10):
+                A.vline(img, x, 2, 4, plank_lo)
+            for x in (3, 13):
+                A.put(img, x, 3, "5")
+        else:
+            # a tablecloth hanging over the shelf's edge, scalloped
+            for x in range(20):
+                depth = 2 + (1 if (x % 5) in (1, 2, 3) else 0)
+                A.vline(img, x, 6, 6 + depth, "R" if x % 5 != 4 else "r")
+                A.put(img, x, 6 + depth + 1, "k")
+            for x in range(2, 20, 5):
+                A.put(img, x, 8, "z")
+        left = kind in ("left", "single")
+        right = kind in ("right", "single")
+        if left:
+            img[0:7, 0] = 0
+            A.vline(img, 0, 1, 5, "k") if False else None
+            A.vline(img, 1, 1, 5, "k")
+            img[0, 1] = 0
+            img[6, 1] = 0
+            A.put(img, 2, 0, "k")
+        if right:
+            img[0:7, 19] = 0
+            A.vline(img, 18, 1, 5, "k")
+            img[0, 18] = 0
+            img[6, 18] = 0
+        # iron brackets under the plank show it hangs in the air
+        if style == "wood":
+            for bx in ([4] if left else []) + ([15] if right else []) + ([9] if kind == "mid" else []):
+                A.vline(img, bx, 7, 12, "k")
+                A.vline(img, bx + 1, 7, 11, bracket)
+                A.put(img, bx + 1, 7, bracket_hi)
+                A.vline(img, bx + 2, 7, 9, "k")
+                A.put(img, bx + 1, 12, "k")
+                A.put(img, bx, 13, "k") if False else None
+        if style == "cloth":
+            if left:
+                for y in range(6, 12):
+                    img[y, 0:2] = 0
+                A.vline(img, 2, 6, 10, "k")
+            if right:
+                for y in range(6, 12):
+                    img[y, 18:20] = 0
+                A.vline(img, 17, 6, 10, "k")
+        frames.append(img)
+    return frames
+
+
+def floor1():
+    return floor_set("O", "w", "o", "4", "6", "wood")
+
+
+def floor2():
+    return floor_set("q", "V", "p", "N", "z", "cloth")
+
+
+# [SECTION] back walls -----------------------------------------------------
+def back1():
+    """Large dark ashlar blocks; a worn one, a cracked one, one with an arrow slit."""
+    out = []
+    base = brick_field(101, "2", "2", "1", "1", "1", bw=20, bh=10, vary=5)
+    # soften the blocks' top light so back walls stay quiet
+    out.append(base)
+    v = base.copy()
+    for (x, y) in [(5, 2), (6, 3), (6, 4), (7, 5), (8, 6), (8, 7), (14, 12), (13, 13), (13, 14), (12, 15)]:
+        A.put(v, x, y, "k")
+    out.append(v)
+    v = brick_field(103, "2", "2", "1", "1", "3", bw=10, bh=10, vary=4)
+    out.append(v)
+    v = base.copy()
+    # an arrow slit with moonlight
+    A.rect(v, 8, 3, 11, 16, "k")
+    A.rect(v, 9, 4, 10, 15, "c")
+    A.vline(v, 9, 5, 14, "C")
+    A.put(v, 9, 6, "l")
+    A.put(v, 9, 10, "l")
+    A.hline(v, 7, 12, 17, "3")
+    out.append(v)
+    return out
+
+
+def back2():
+    """Wine damask over a wood wainscot; one panel torn down to the stone."""
+    out = []
+
+    def damask(seed):
+        img = A.canvas(C, C)
+        A.rect(img, 0, 0, 19, 19, "x")
+        for y in range(C):
+            for x in range(C):
+                # a lozenge outline every 10 px, drawn dotted so it stays quiet
+                dx, dy = (x % 10) - 4.5, (y % 10) - 4.5
+                if abs(abs(dx) + abs(dy) - 4.0) < 0.6 and (x + y) % 2 == 0:
+                    A.put(img, x, y, "r")
+        for (x, y) in [(4, 4), (5, 5), (14, 14), (15, 15)]:
+            A.put(img, x, y, "r")
+        return img
+
+    out.append(damask(0))
+    # wainscot: dark wood panel with a gilt rail on top
+    w = A.canvas(C, C)
+    A.rect(w, 0, 0, 19, 19, "o")
+    A.hline(w, 0, 19, 0, "N")
+    A.hline(w, 0, 19, 1, "n")
+    A.rect(w, 2, 4, 17, 17, "O")
+    A.hline(w, 2, 17, 4, "w")
+    A.vline(w, 2, 4, 17, "w")
+    A.hline(w, 2, 17, 17, "k")
+    A.vline(w, 17, 4, 17, "k")
+    A.rect(w, 4, 6, 15, 15, "o")
+    out.append(w)
+    # torn paper: the lower corner ripped away to the stone behind
+    t = damask(1)
+    stone = brick_field(7, "2", "2", "1", "1", "1", bw=10, bh=5)
+    edge = [13, 12, 12, 11, 9, 9, 8, 8, 7, 6, 6, 6, 5, 5, 4, 3, 3, 3, 2, 2]
+    for x in range(C):
+        for y in range(edge[x] + 6, C):
+            t[y, x] = stone[y, x]
+        # the curled, lighter back of the paper along the rip
+        A.put(t, x, edge[x] + 5, "R" if x % 3 else "r")
+        A.put(t, x, edge[x] + 4, "r")
+    out.append(t)
+    # damask with a hanging strip peeling
+    p = damask(2)
+    A.rect(p, 12, 6, 15, 19, "k")
+    A.rect(p, 12, 6, 14, 19, "r")
+    A.vline(p, 12, 6, 19, "R")
+    for y in range(8, 20, 4):
+        A.put(p, 13, y, "n")
+    out.append(p)
+    return out
+
+
+# [SECTION] decorations ----------------------------------------------------
+def banner(top, bottom, cloth, cloth_dark, cloth_hi, emblem):
+    # top cell: the pole and upper cloth; bottom cell: the emblem and the tails
+    t = A.canvas(C, C)
+    A.hline(t, 1, 18, 2, "k")
+    A.hline(t, 1, 18, 3, "6")
+    A.hline(t, 1, 18, 4, "3")
+    A.hline(t, 1, 18, 5, "k")
+    A.rect(t, 0, 2, 1, 5, "z")
+    A.rect(t, 18, 2, 19, 5, "z")
+    A.rect(t, 4, 5, 15, 19, cloth)
+    A.vline(t, 4, 5, 19, cloth_hi)
+    A.vline(t, 14, 5, 19, cloth_dark)
+    A.vline(t, 15, 5, 19, cloth_dark)
+    A.vline(t, 3, 5, 19, "k")
+    A.vline(t, 16, 5, 19, "k")
+    A.hline(t, 5, 13, 7, emblem)
+    # the crest: a crescent moon over a tower
+    b = A.canvas(C, C)
+    A.rect(b, 4, 0, 15, 12, cloth)
+    A.vline(b, 4, 0, 12, cloth_hi)
+    A.vline(b, 14, 0, 14, cloth_dark)
+    A.vline(b, 15, 0, 14, cloth_dark)
+    crest = [(9, 0), (8, 1), (8, 2), (9, 3), (10, 3), (11, 2), (7, 1), (7, 2)]
+    for (x, y) in crest:
+        A.put(t, x, 12 + y, emblem)
+    A.rect(t, 8, 15, 11, 19, emblem)
+    A.put(t, 9, 16, cloth_dark)
+    A.put(t, 10, 16, cloth_dark)
+    A.rect(b, 8, 0, 11, 2, emblem)
+    A.put(b, 9, 1, cloth_dark)
+    # swallow tails
+    for y in range(13, 18):
+        k = y - 12
+        A.hline(b, 4, 4 + max(0, 5 - k), y, cloth)
+        A.hline(b, 15 - max(0, 5 - k), 15, y, cloth_dark)
+    A.hline(b, 5, 14, 12, cloth)
+    A.vline(b, 3, 0, 17, "k")
+    A.vline(b, 16, 0, 17, "k")
+    b = A.outline(b)
+    t = A.outline(t)
+    return t, b
+
+
+def window():
+    """A tall arched window; moonlight in the panes, stone mullion."""
+    t = A.canvas(C, C)
+    b = A.canvas(C, C)
+    for y in range(C):
+        for x in range(C):
+            d = math.hypot(x + 0.5 - 10, (y + 0.5 - 12) * 1.0)
+            if y < 12 and d > 8:
+                continue
+            if y >= 12 or d <= 8:
+                c = "4" if (d > 6.5 and y < 12) or x in (2, 3, 16, 17) else "c"
+                A.put(t, x, y, c)
+    for y in range(C):
+        for x in range(2, 18):
+            A.put(b, x, y, "4" if x in (2, 3, 16, 17) else "c")
+    # panes: lit moon blue with leading
+    for img in (t, b):
+        for y in range(C):
+            for x in range(4, 16):
+                if tuple(img[y, x, :3]) == A.COLOR["c"]:
+                    shade = "C" if (x + y) % 7 else "l"
+                    if x in (9, 10):
+                        shade = "3"
+                    elif y % 6 == 0:
+                        shade = "2"
+                    img[y, x] = A.rgba(shade)
+    # the moon in the upper panes
+    A.disc(t, 13.0, 8.0, 2.2, "L")
+    A.put(t, 12, 7, "W")
+    A.put(t, 13, 9, "l")
+    # sill
+    A.hline(b, 0, 19, 16, "k")
+    A.hline(b, 0, 19, 17, "6")
+    A.hline(b, 0, 19, 18, "4")
+    A.hline(b, 0, 19, 19, "k")
+    for img in (t, b):
+        for y in range(C):
+            for x in (2, 17):
+                if img[y, x, 3]:
+                    img[y, x] = A.rgba("5" if x == 2 else "3")
+    t = A.outline(t)
+    b = A.outline(b)
+    return t, b
+
+
+def torch_bracket():
+    img = A.canvas(C, C)
+    # a wall plate, the arm and the iron cup the torch stands in
+    A.rect(img, 8, 11, 11, 18, "3")
+    A.vline(img, 8, 11, 18, "5")
+    A.put(img, 9, 12, "6")
+    A.put(img, 9, 17, "6")
+    A.rect(img, 7, 6, 12, 9, "4")
+    A.hline(img, 7, 12, 6, "6")
+    A.hline(img, 8, 11, 9, "3")
+    A.vline(img, 9, 9, 11, "3")
+    A.vline(img, 10, 9, 11, "2")
+    # soot on the wall above
+    for (x, y, c) in [(9, 3, "1"), (10, 2, "1"), (9, 1, "1"), (10, 4, "1"), (11, 3, "1")]:
+        A.put(img, x, y, c)
+    return A.outline(img)
+
+
+def chains():
+    img = A.canvas(C, C)
+    for y in range(0, 20, 4):
+        A.rect(img, 9, y, 10, y + 2, "4")
+        A.put(img, 9, y, "6")
+        A.put(img, 10, y + 1, "1")
+        A.put(img, 8, y + 3, "3")
+        A.put(img, 11, y + 3, "3")
+    A.rect(img, 7, 17, 12, 19, "3")
+    A.hline(img, 7, 12, 17, "5")
+    return A.outline(img)
+
+
+def cobweb():
+    img = A.canvas(C, C)
+    for i in range(0, 20, 5):
+        A.line(img, 0, 0, 19 - i, i, "5")
+    for r in (5, 9, 14):
+        pts = []
+        for k in range(6):
+            a = k / 5 * math.pi / 2
+            pts.append((int(round(r * math.cos(a) * 1.1)), int(round(r * math.sin(a) * 1.1))))
+        for (x0, y0), (x1, y1) in zip(pts, pts[1:]):
+            A.line(img, x0, y0, x1, y1, "4")
+    A.put(img, 0, 0, "6")
+    return img
+
+
+def rubble_skull():
+    img = A.canvas(C, C)
+    rocks = [(2, 15, 4, 3, "3"), (13, 14, 5, 4, "3"), (7, 17, 5, 2, "2"), (16, 17, 3, 2, "2")]
+    for (x, y, w, h, c) in rocks:
+        A.rect(img, x, y, x + w - 1, y + h - 1, c)
+        A.hline(img, x, x + w - 1, y, "5")
+    skull = [
+        "..bbbb..",
+        ".bbbbbb.",
+        "bbbbbbbs",
+        "b11bb11s",
+        "b11bb11s",
+        "bbbsbbbs",
+        ".sbbbbs.",
+        "..bsbs..",
+    ]
+    sk = A.from_map(skull)
+    A.paste(img, sk, 6, 10)
+    return A.outline(img)
+
+
+def table_left():
+    """A banquet table snapped in two: the left half, cloth dragging."""
+    img = A.canvas(C, C)
+    A.rect(img, 0, 7, 19, 9, "O")
+    A.hline(img, 0, 19, 7, "w")
+    A.hline(img, 0, 19, 9, "o")
+    # cloth over it
+    A.rect(img, 0, 5, 19, 7, "R")
+    A.hline(img, 0, 19, 5, "F") if False else A.hline(img, 0, 19, 5, "R")
+    for x in range(0, 20):
+        d = 3 + int(2 * (1 + math.sin(x * 0.9)))
+        A.vline(img, x, 8, 8 + d, "R" if x % 4 else "r")
+    A.hline(img, 0, 19, 6, "r")
+    # a leg
+    A.rect(img, 3, 10, 4, 19, "O")
+    A.vline(img, 3, 10, 19, "w")
+    # goblet on top
+    A.rect(img, 13, 1, 15, 2, "z")
+    A.put(img, 14, 3, "N")
+    A.rect(img, 13, 4, 15, 4, "N")
+    A.put(img, 13, 1, "Z")
+    return A.outline(img)
+
+
+def table_right():
+    img = A.canvas(C, C)
+    # the broken end tilts down to the floor
+    for x in range(0, 14):
+        y = 7 + x // 2
+        A.vline(img, x, y, y + 2, "O")
+        A.put(img, x, y, "w")
+        A.put(img, x, y + 2, "o")
+        A.vline(img, x, y - 2, y - 1, "R")
+        if x < 12:
+            A.vline(img, x, y + 3, y + 3 + (x % 3), "r")
+    # splintered end
+    for (x, y) in [(14, 13), (15, 14), (14, 15), (15, 16)]:
+        A.put(img, x, y, "w")
+    # spilled plate on the floor
+    A.hline(img, 14, 19, 19, "s")
+    A.hline(img, 15, 18, 18, "b")
+    return A.outline(img)
+
+
+def candelabra():
+    img = A.canvas(C, C)
+    A.rect(img, 9, 6, 10, 17, "N")
+    A.vline(img, 9, 6, 17, "z")
+    A.rect(img, 6, 17, 13, 18, "N")
+    A.hline(img, 6, 13, 17, "z")
+    A.hline(img, 3, 16, 8, "N")
+    A.hline(img, 3, 16, 7, "z")
+    for x in (3, 9, 16):
+        A.rect(img, x, 3, x + 1 if x != 9 else 10, 6, "b")
+        A.vline(img, x, 3, 6, "W")
+    # cold wicks: the candles are long out
+    for x in (3, 9, 16):
+        A.put(img, x, 2, "1")
+    A.put(img, 4, 5, "s")
+    return A.outline(img)
+
+
+def portrait():
+    """A gilt frame hanging askew; the lady in it is long since slashed."""
+    t = A.canvas(C, C)
+    b = A.canvas(C, C)
+    for img, y0, y1 in ((t, 3, 19), (b, 0, 14)):
+        A.rect(img, 2, y0, 17, y1, "N")
+        A.vline(img, 2, y0, y1, "z")
+        A.vline(img, 17, y0, y1, "n")
+        A.rect(img, 4, y0 + (2 if img is t else 0), 15, y1 - (2 if img is b else 0), "p")
+    A.hline(t, 2, 17, 3, "Z")
+    A.hline(t, 4, 15, 5, "k")
+    A.hline(b, 2, 17, 14, "n")
+    A.hline(b, 4, 15, 12, "k")
+    # the figure: a dark dress and a pale face
+    A.disc(t, 10, 12, 2.6, "s")
+    A.put(t, 9, 11, "b")
+    A.rect(t, 8, 9, 12, 10, "q")
+    A.rect(t, 7, 15, 13, 19, "v")
+    A.rect(b, 6, 0, 14, 11, "v")
+    A.vline(b, 10, 0, 11, "q")
+    # the slash
+    for i in range(9):
+        A.put(t, 5 + i, 8 + i, "k")
+        A.put(t, 6 + i, 8 + i, "x")
+    for i in range(6):
+        A.put(b, 12 - i, i, "k")
+    # nail and cord
+    A.line(t, 10, 0, 4, 3, "3")
+    A.line(t, 10, 0, 15, 3, "3")
+    A.put(t, 10, 0, "6")
+    return A.outline(t), A.outline(b)
+
+
+def curtain():
+    img = A.canvas(C, C)
+    for x in range(3, 17):
+        fold = (x - 3) % 4
+        c = ["R", "R", "r", "x"][fold]
+        h = 20 - abs(x - 10) // 2
+        A.vline(img, x, 0, h - 1, c)
+    A.hline(img, 0, 19, 0, "N")
+    A.hline(img, 0, 19, 1, "z")
+    # tie-back
+    A.hline(img, 3, 16, 12, "N")
+    A.hline(img, 3, 16, 13, "n")
+    A.put(img, 10, 14, "z")
+    A.put(img, 10, 15, "N")
+    return A.outline(img)
+
+
+def chair():
+    img = A.canvas(C, C)
+    # a toppled chair, legs up
+    A.rect(img, 3, 13, 15, 15, "O")
+    A.hline(img, 3, 15, 13, "w")
+    A.rect(img, 14, 4, 16, 15, "O")
+    A.vline(img, 14, 4, 15, "w")
+    A.rect(img, 15, 5, 15, 12, "R")
+    A.vline(img, 4, 8, 12, "O")
+    A.vline(img, 11, 9, 12, "O")
+    A.put(img, 4, 8, "w")
+    A.put(img, 11, 9, "w")
+    A.hline(img, 2, 17, 16, "k")
+    return A.outline(img)
+
+
+def tableware():
+    img = A.canvas(C, C)
+    # spilled plates, a cracked goblet and a bottle
+    A.hline(img, 1, 7, 18, "s")
+    A.hline(img, 2, 6, 17, "b")
+    A.put(img, 3, 17, "W")
+    A.rect(img, 10, 12, 12, 13, "z")
+    A.put(img, 11, 14, "N")
+    A.rect(img, 10, 15, 12, 15, "N")
+    A.put(img, 10, 12, "Z")
+    A.rect(img, 15, 10, 17, 18, "j")
+    A.rect(img, 16, 7, 16, 9, "j")
+    A.vline(img, 15, 11, 17, "g")
+    A.put(img, 16, 7, "n")
+    A.rect(img, 7, 19, 14, 19, "x")
+    A.put(img, 13, 18, "r")
+    return A.outline(img)
+
+
+def chandelier():
+    """A fallen chandelier's ring still hanging by one chain."""
+    img = A.canvas(C, C)
+    A.vline(img, 9, 0, 6, "4")
+    for y in range(0, 6, 2):
+        A.put(img, 9, y, "6")
+    for x in range(2, 18):
+        y = 9 + int(round(2 * math.sin((x - 2) / 15 * math.pi)))
+        A.put(img, x, y, "N")
+        A.put(img, x, y - 1, "z")
+    A.line(img, 9, 6, 3, 9, "n")
+    A.line(img, 9, 6, 16, 9, "n")
+    for x in (3, 8, 12, 16):
+        y = 9 + int(round(2 * math.sin((x - 2) / 15 * math.pi)))
+        A.rect(img, x, y - 4, x, y - 2, "b")
+        A.put(img, x, y + 1, "Z")
+    # one dangling crystal
+    A.put(img, 10, 12, "L")
+    A.put(img, 10, 13, "l")
+    return A.outline(img)
+
+
+def deco1():
+    bt, bb = banner(None, None, "R", "r", "F", "z")
+    wt, wb = window()
+    return [bt, bb, wt, wb, torch_bracket(), chains(), cobweb(), rubble_skull()]
+
+
+def deco2():
+    pt, pb = portrait()
+    bt, bb = banner(None, None, "v", "q", "V", "Z")
+    return [table_left(), table_right(), candelabra(), pt, pb, curtain(), chair(), tableware(),
+            chandelier(), bt, bb]
+
+
+def build():
+    g = "tiles"
+    A.write("sprWall1", wall1(), (0, 0), (0, 0, 19, 19), group=g,
+            use="castle entrance walls; frame = neighbour mask (1 up, 2 right, 4 down, 8 left)")
+    A.write("sprFloor1", floor1(), (0, 0), (0, 0, 19, 6), group=g,
+            use="castle entrance one-way floor: 0 left end, 1 middle, 2 right end, 3 single")
+    A.write("sprBack1", back1(), (0, 0), (0, 0, 19, 19), group=g,
+            use="castle entrance back wall: 0 ashlar, 1 cracked, 2 small blocks, 3 arrow slit")
+    A.write("sprDeco1", deco1(), (0, 0), (0, 0, 19, 19), group=g,
+            use="castle entrance decorations: 0-1 banner, 2-3 moonlit window, 4 torch bracket, "
+                "5 chain, 6 cobweb (top-left corner), 7 skull and rubble")
+    A.write("sprBreakableWall1", [breakable_wall1()], (0, 0), (0, 0, 19, 19), group=g,
+            use="breakable block (castle entrance): cracked loose bricks")
+    A.write("sprBreakableFloor1", [breakable_floor1()], (0, 0), (0, 0, 19, 19), group=g,
+            use="breakable floor (castle entrance): loose flagstones on a rotten beam")
+    A.write("sprWall2", wall2(), (0, 0), (0, 0, 19, 19), group=g,
+            use="banquet hall walls; frame = neighbour mask (1 up, 2 right, 4 down, 8 left)")
+    A.write("sprFloor2", floor2(), (0, 0), (0, 0, 19, 6), group=g,
+            use="banquet hall one-way floor (clothed shelf): 0 left, 1 middle, 2 right, 3 single")
+    A.write("sprBack2", back2(), (0, 0), (0, 0, 19, 19), group=g,
+            use="banquet hall back wall: 0 damask, 1 wainscot, 2 torn to the stone, 3 peeling strip")
+    A.write("sprDeco2", deco2(), (0, 0), (0, 0, 19, 19), group=g,
+            use="banquet hall decorations: 0-1 broken table, 2 candelabra, 3-4 slashed portrait, "
+                "5 curtain, 6 toppled chair, 7 spilled tableware, 8 hanging chandelier, 9-10 banner")
+
+
+if __name__ == "__main__":
+    build()
