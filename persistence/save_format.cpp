@@ -283,7 +283,10 @@ void system_load_chunk_option_old(ByteReader& in, Globals& g, LoadReport& report
     if (!in.s8(language)) return;
     load_choice(language, -1, 2, g.language, "language", report);
     if (!in.s8(secret)) return;
-    g.is_find_secret = as_flag(secret);
+    // This chunk lives on in configuration files that have not been rewritten
+    // since the oldest builds, and the configuration loads after the profile:
+    // letting its 0 clear the flag would lose a secret found since then.
+    if (as_flag(secret)) g.is_find_secret = 1;
 }
 
 LoadReport system_load_bytes(Globals& g, std::span<const uint8_t> data) {

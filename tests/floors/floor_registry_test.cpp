@@ -100,14 +100,21 @@ TEST_F(FloorRegistry, EveryFloorAsRegistered) {
 }
 
 TEST_F(FloorRegistry, PoolsBelongToTheirFloorOnly) {
-    // 1F's prefix must not pick up 10F..13F, nor any boss room.
-    const std::vector<int>& pool = g.floor_room[0];
-    for (int r : pool) {
-        const std::string& n = order_->name_at(r);
-        EXPECT_TRUE(n.starts_with("rm1FStage")) << n;
-        EXPECT_EQ(n.find("Boss"), std::string::npos) << n;
+    // 1F's prefix must not pick up 10F..13F, nor any boss room; and so for
+    // every tower floor.
+    for (int f = 0; f < 13; ++f) {
+        const std::string prefix = "rm" + std::to_string(f + 1) + "FStage";
+        int last = -1;
+        for (int r : g.floor_room[size_t(f)]) {
+            const std::string& n = order_->name_at(r);
+            EXPECT_TRUE(n.starts_with(prefix)) << n;
+            EXPECT_NE(r, g.floor_boss[size_t(f)]);
+            EXPECT_GT(r, last) << "pool not in room order";
+            last = r;
+        }
     }
     // Walked in room order: positions 8 to 22.
+    const std::vector<int>& pool = g.floor_room[0];
     std::vector<int> expected(15);
     for (int k = 0; k < 15; ++k)
         expected[size_t(k)] = 8 + k;

@@ -247,6 +247,28 @@ TEST_F(SaveFormat, OldOptionChunkIsReadInEitherFile) {
     }
 }
 
+// An old configuration still holding "OP" with the secret unset must not
+// undo a secret the profile (loaded first) records as found.
+TEST_F(SaveFormat, OldOptionChunkNeverClearsAFoundSecret) {
+    g.is_find_secret = 1;
+    MemoryStorage storage;
+    system_save_profile(g, storage);
+    FileBuilder f;
+    f.open(kChunkOptionOld);
+    f.w.s8(1);
+    f.w.s8(0);
+    f.w.s8(0);
+    f.close().end();
+    storage.files[kConfigFile] = f.bytes();
+
+    Globals s;
+    s.reset_to_boot_defaults(rng);
+    system_load_profile(s, storage);
+    system_load_config(s, storage);
+    EXPECT_EQ(s.is_find_secret, 1);
+    EXPECT_EQ(s.language, 0);
+}
+
 TEST_F(SaveFormat, UnknownAndOverlongChunksAreSkippedToTheirEnd) {
     FileBuilder f;
     f.open(chunk_tag('Z', 'Q'));
