@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/files.h"
+#include "stage/tile_layer.h"
 #include "engine/render/sprite.h"
 
 namespace zk {
@@ -18,6 +19,17 @@ Game::Game(Platform& p, GameOptions opts)
     rooms = std::make_unique<RoomLibrary>(room_order.names(), asset_dir + "/rooms");
     rooms->log = [this](const std::string& s) { log(s); };
     world.set_room_source(rooms.get());
+    sprites.load_folder(asset_dir + "/sprites");
+    for (auto& pr : sprites.problems()) log(pr);
+    world.sprite_lookup = [this](const std::string& n) { return sprites.find(n); };
+    world.on_room_created = [this](World& w, const RoomDef* def) {
+        if (def && !def->terrain.empty()) {
+            auto* tiles = w.create<objTileLayer>(0, 0);
+            tiles->paint(*def, sprites);
+        }
+    };
+    view_surface.create(world.view.width, world.view.height);
+    renderer.set_base_target(&view_surface);
 }
 
 Game::~Game() = default;
@@ -29,8 +41,24 @@ void Game::start() { world.start_room(0); }
 void Game::frame() {
     InputFrame in = platform.poll_input();
     world.run_frame(in);
+    draw();
     world.end_frame();
     ++frames_run_;
+}
+
+void Game::draw() {
+    if (view_surface.width() != world.view.width || view_surface.height() != world.view.height)
+        view_surface.create(world.view.width, world.view.height);
+    renderer.set_base_target(&view_surface);
+    renderer.reset_state();
+    // Rooms are lit later by their light layer; what is not painted stays
+    // the castle's night.
+    view_surface.clear(Colour(10, 9, 20));
+    renderer.set_camera(world.view.x, world.view.y);
+    world.draw_room(renderer);
+    renderer.reset_state();
+    renderer.set_camera(0, 0);
+    world.draw_display(renderer);
 }
 
 namespace {

@@ -13,6 +13,9 @@
 #include "core/globals.h"
 #include "engine/assets/room_library.h"
 #include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_bank.h"
+#include "engine/render/surface.h"
 #include "platform/platform.h"
 
 namespace zk {
@@ -34,11 +37,18 @@ public:
     void start();
     // One whole frame: input, simulation, drawing, the room change.
     void frame();
+    // Draws the room and the display layer into view_surface.
+    void draw();
     // Frames run since start (the frame about to run has this number).
     uint64_t frames_run() const { return frames_run_; }
 
     Platform& platform;
     World world;
+    SpriteBank sprites;
+    // The view: everything in the room is drawn into it through the camera,
+    // then the display layer on top in view pixels.
+    Surface view_surface;
+    Renderer renderer;
     Globals global;
     RoomOrder room_order;
     std::unique_ptr<RoomLibrary> rooms;

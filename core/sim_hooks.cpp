@@ -2,6 +2,7 @@
 
 #include "core/floors/floor_registry.h"
 #include "engine/assets/files.h"
+#include "engine/render/png.h"
 
 namespace zk {
 
@@ -51,13 +52,15 @@ void SimSession::before_frame() {
     }
 }
 
-bool SimSession::can_shoot(std::string& error) const {
-    error = "--shot needs the renderer, which this build does not have yet";
-    return false;
-}
+bool SimSession::can_shoot(std::string& error) const { return true; }
 
 bool SimSession::write_shot(const std::string& path, std::string& error) {
-    return can_shoot(error);
+    std::string why;
+    if (!write_png_file(path, game.view_surface.image(), &why)) {
+        error = "cannot write " + path + (why.empty() ? "" : ": " + why);
+        return false;
+    }
+    return true;
 }
 
 bool SimSession::capture_audio(std::string& error) {

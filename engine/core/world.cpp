@@ -383,19 +383,24 @@ void World::run_frame(const InputFrame& in) {
     phase_ = "";
 }
 
-void World::draw(Renderer& r) {
+void World::draw_room(Renderer& r) {
     phase_ = "draw";
-    std::vector<Instance*> order;
-    order.reserve(instances_.size());
+    draw_order_.clear();
     for (auto& i : instances_)
-        if (i->active() && i->visible) order.push_back(i.get());
-    std::stable_sort(order.begin(), order.end(),
+        if (i->active() && i->visible) draw_order_.push_back(i.get());
+    std::stable_sort(draw_order_.begin(), draw_order_.end(),
                      [](Instance* a, Instance* b) { return a->depth > b->depth; });
-    for (Instance* i : order)
+    for (Instance* i : draw_order_)
         if (i->active() && i->visible) i->on_draw(r);
+    phase_ = "";
+}
+
+void World::draw_display(Renderer& r) {
+    // Same order as the room drawing of this frame.
     phase_ = "draw display";
-    for (Instance* i : order)
+    for (Instance* i : draw_order_)
         if (i->active() && i->visible) i->on_draw_display(r);
+    draw_order_.clear();
     phase_ = "";
 }
 
@@ -519,7 +524,10 @@ void World::enter_room(const RoomDef* def) {
             Instance* inst = create_kind(k, pe.x, pe.y, &pe.settings);
             placed_.push_back(inst ? inst->id : kNoone);
         }
+        if (on_room_created) on_room_created(*this, def);
         if (const RoomScript* script = RoomScriptRegistry::global().find(def->name)) (*script)(*this);
+    } else if (on_room_created) {
+        on_room_created(*this, def);
     }
     phase_ = "room start";
     size_t n = instances_.size();

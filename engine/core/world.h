@@ -159,7 +159,12 @@ public:
 
     // --- the frame
     void run_frame(const InputFrame& in);  // phases 1 to 6
-    void draw(Renderer& r);                // room by depth, then the display layer
+    void draw(Renderer& r) {  // room by depth, then the display layer
+        draw_room(r);
+        draw_display(r);
+    }
+    void draw_room(Renderer& r);
+    void draw_display(Renderer& r);
     void end_frame();                      // room change, reclamation
     uint64_t frame_number() const { return frame_number_; }
     // Which handler is running (for diagnostics); "" outside the frame.
@@ -199,6 +204,9 @@ public:
     void report(const std::string& line) const {
         if (log) log(line);
     }
+    // Runs after a room's placed entities exist, before its set-up script
+    // (the game adds its per-room layers here).
+    std::function<void(World&, const RoomDef*)> on_room_created;
     // Resolves sprite names for settings ("sprite=sprCoreBlue").
     std::function<const Sprite*(const std::string&)> sprite_lookup;
     // Owned by the game layer (the engine never looks inside).
@@ -230,6 +238,7 @@ private:
     const RoomDef* current_def_ = nullptr;
     RoomDef hand_def_;  // for start_room_def
     std::vector<InstanceId> placed_;
+    std::vector<Instance*> draw_order_;
 };
 
 // Used by game code that has only an instance at hand.

@@ -1,0 +1,98 @@
+#include "stage/tile_layer.h"
+
+#include <string>
+
+#include "engine/core/room.h"
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_bank.h"
+#include "stage/terrain.h"
+
+namespace zk {
+
+ZK_KIND_ROOT(objTileLayer);
+
+void objTileLayer::on_create() {
+    depth = kDepth;
+    image_speed = 0;
+}
+
+int wall_tile_mask(const RoomDef& room, int col, int row, char is_wall[256]) {
+    int cols = room.width / kCellSize + (room.width % kCellSize ? 1 : 0);
+    int rows = room.height / kCellSize + (room.height % kCellSize ? 1 : 0);
+    auto wall = [&](int c, int r) {
+        if (c < 0 || r < 0 || c >= cols || r >= rows) return true;
+        return is_wall[static_cast<unsigned char>(room.cell(c, r))] != 0;
+    };
+    return (wall(col, row - 1) ? 1 : 0) | (wall(col + 1, row) ? 2 : 0) | (wall(col, row + 1) ? 4 : 0) |
+           (wall(col - 1, row) ? 8 : 0);
+}
+
+namespace {
+// A fixed scatter for back-wall variants: the same room always looks the
+// same, and the game's random generator is left alone.
+uint32_t cell_hash(int c, int r, int salt) {
+    uint32_t h = uint32_t(c) * 73856093u ^ uint32_t(r) * 19349663u ^ uint32_t(salt) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return h;
+}
+
+const Sprite* tile_sprite(const SpriteBank& bank, const char* base, int set) {
+    if (const Sprite* s = bank.find(std::string(base) + std::to_string(set))) return s;
+    return bank.find(std::string(base) + "1");  // a set without its own art yet
+}
+}  // namespace
+
+void objTileLayer::paint(const RoomDef& room, const SpriteBank& sprites) {
+    if (const std::string* t = room.property("tileset")) tileset = std::max(1, std::atoi(t->c_str()));
+    surface_.create(std::max(1, room.width), std::max(1, room.height));
+    surface_.clear(Colour(0, 0, 0), 0.0);
+    Renderer r(&surface_);
+
+    const Kind* wall_kind = KindRegistry::global().find("objWall");
+    const Kind* floor_kind = KindRegistry::global().find("objFloor");
+    char is_wall[256] = {};
+    char is_floor[256] = {};
+    for (const auto& [sym, e] : room.legend) {
+        const Kind* k = KindRegistry::global().find(e.kind);
+        if (!k) continue;
+        // Only plain walls and plain one-way floors are tiles; kinds that
+        // change during play (breakable, coloured, flipping) draw themselves.
+        if (k == wall_kind) is_wall[static_cast<unsigned char>(sym)] = 1;
+        if (k == floor_kind) is_floor[static_cast<unsigned char>(sym)] = 1;
+    }
+
+    const Sprite* back = tile_sprite(sprites, "sprBack", tileset);
+    const Sprite* wall = tile_sprite(sprites, "sprWall", tileset);
+    const Sprite* floor = tile_sprite(sprites, "sprFloor", tileset);
+    int cols = (room.width + kCellSize - 1) / kCellSize;
+    int rows = (room.height + kCellSize - 1) / kCellSize;
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            unsigned char c = static_cast<unsigned char>(room.cell(col, row));
+            double px = col * kCellSize, py = row * kCellSize;
+            if (back && !is_wall[c]) {
+                uint32_t h = cell_hash(col, row, tileset);
+                int frame = 0;
+                if (back->frame_count() > 1 && h % 100 < 18) frame = 1 + int((h >> 8) % uint32_t(back->frame_count() - 1));
+                r.draw_sprite(*back, frame, px, py);
+            }
+            if (wall && is_wall[c]) {
+                r.draw_sprite(*wall, wall_tile_mask(room, col, row, is_wall), px, py);
+            } else if (floor && is_floor[c]) {
+                bool left = col > 0 && is_floor[static_cast<unsigned char>(room.cell(col - 1, row))];
+                bool right = is_floor[static_cast<unsigned char>(room.cell(col + 1, row))];
+                int frame = left && right ? 1 : left ? 2 : right ? 0 : 3;
+                r.draw_sprite(*floor, frame, px, py);
+            }
+        }
+    }
+}
+
+void objTileLayer::on_draw(Renderer& r) {
+    if (surface_.exists()) r.draw_surface(surface_, 0, 0);
+}
+
+}  // namespace zk
