@@ -21,40 +21,42 @@ IDLE = [
     "........................",
     "........................",
     "........................",
-    "...........bbbbb........",
-    ".........bbbbbbbbb......",
-    ".......sbbbbbbbbbbbW....",
-    ".....ssbbbbbbbbbbbbbW...",
-    "...ssssbbbbbbbbbbbbbb...",
-    "..ss..sbbbbbbbb1111bbb..",
-    "......sbbbbbbd111111bb..",
-    ".....ssbbbbbd11Y11Y11b..",
-    ".....ssbbbbbd11Y11Y11b..",
-    ".....ssbbbbbd1111111bb..",
-    ".....sssbbbbbd11111bbb..",
-    "......ssbbbbbbbbbbbbb...",
-    "......rRRRRRRRRRRRRRR...",
-    "....RRRRrrRRRRRRRRRRr...",
-    "...RRrr.srrrrrrrrrrr....",
-    "..Rr....ssbbbbbbbbbb....",
-    "..r.....ssbbbbbbbbbbb...",
-    "........ssbbbbbdbbbbb...",
-    ".......sssbbbbbdbbbbb...",
-    ".......sssbbbbbdbbbbbb..",
-    "......ssssbbbbbsdbbbbb..",
-    "......ssssbbbbbsdbbbbb..",
-    ".....sssssbbbbbsdbbbbbb.",
-    ".....dsssssbbbbssdbbbbb.",
-    ".....ddsdssdsbssdsdsbss.",
-    "........qqv....qqv......",
-    "........qqv....qqv......",
-    ".......qqqv...qqqqv.....",
-    ".......pppq...ppppq.....",
+    "...........bbbb.........",
+    ".........bbbbbbbbW......",
+    ".......sbbbbbbbbbbW.....",
+    ".....sssbbbbbbbbbbbW....",
+    "...sssssbbbbbbbbbbbb....",
+    "..ssd.ssbbbbbb11111bb...",
+    "..sd..sbbbbbd1111111b...",
+    "..d..ssbbbbd11Y111Y1b...",
+    ".....ssbbbbd11Y111Y1b...",
+    ".....ssbbbbd11111111b...",
+    ".....ssbbbbbd111111bb...",
+    ".....sssbbbbbbbbbbbb....",
+    "......ssbbbbbbbbbbb.....",
+    ".....rRRRRRRRRRRRRRr....",
+    "...RRRRrrRRRRRRRRRRR....",
+    "..RRrr.ssrrrrrrrrrr.....",
+    "..Rr...ssbbbbbbbbbbb....",
+    "..r....ssbbbbbbbbbbb....",
+    "......sssbbbbdbbbbbb....",
+    "......sssbbbbdbbbbbbb...",
+    "......ssssbbbdbbbbbbb...",
+    ".....sssssbbbsdbbbbbb...",
+    ".....dsssssbbsdbbbbbbb..",
+    "....ddssssssbsddbbbbbb..",
+    "....ddddsdssdsdsdsbsss..",
+    "........qqv...qqv.......",
+    "........qqv...qqv.......",
+    ".......qqqv..qqqqv......",
+    ".......pppq..ppppq......",
 ]
+assert all(len(r) == 24 for r in IDLE)
 
 # Hurt: eyes squeezed shut, scarf thrown up.
-HURT_EYES = {(15, 10): "1", (15, 11): "W", (18, 10): "1", (18, 11): "W",
-             (14, 10): "W", (16, 10): "W", (17, 10): "W", (19, 10): "W"}
+HURT_EYES = {(14, 10): "1", (14, 11): "1", (18, 10): "1", (18, 11): "1",
+             (13, 9): "W", (14, 10): "W", (13, 11): "W",
+             (19, 9): "W", (18, 10): "W", (19, 11): "W"}
 
 
 def body(rows):
@@ -79,11 +81,12 @@ def hurt(img):
 # The staff, held upright in front of him; the hand overlay grips it.
 def staff(wood, wood_dark, gem, gem_light, gem_dark, band):
     img = A.canvas(W, H)
-    A.vline(img, 19, 9, 30, wood)
-    A.vline(img, 20, 9, 30, wood_dark)
-    A.put(img, 19, 30, wood_dark)
+    A.vline(img, 20, 9, 30, wood)
+    A.vline(img, 21, 9, 30, wood_dark)
+    A.put(img, 20, 30, wood_dark)
     # the head: a ring cradling the gem
-    A.rect(img, 18, 7, 21, 8, band)
+    A.rect(img, 19, 7, 22, 8, band)
+    A.put(img, 22, 8, wood_dark)
     gemmap = ["..ll..",
               ".lLLl.",
               "lLLlld",
@@ -94,8 +97,8 @@ def staff(wood, wood_dark, gem, gem_light, gem_dark, band):
         for i, ch in enumerate(row):
             if ch == ".":
                 continue
-            A.put(img, 17 + i, 1 + j, {"l": gem, "L": gem_light, "d": gem_dark}[ch])
-    A.put(img, 19, 3, "W")
+            A.put(img, 18 + i, 1 + j, {"l": gem, "L": gem_light, "d": gem_dark}[ch])
+    A.put(img, 20, 3, "W")
     return A.outline(img)
 
 
@@ -111,13 +114,11 @@ def hand(frame):
     """Mitten over the staff. Frame 1 sits two rows lower (landing squash)."""
     img = A.canvas(W, H)
     y = 20 + (2 if frame else 0)
-    A.rect(img, 18, y, 21, y + 2, "b")
-    A.hline(img, 18, 21, y + 2, "s")
-    A.put(img, 21, y, "s")
-    A.put(img, 18, y, "W")
-    # the sleeve reaching back into the cloak
-    A.put(img, 17, y + 1, "b")
-    A.put(img, 17, y, "b")
+    A.rect(img, 19, y, 22, y + 2, "b")
+    A.hline(img, 19, 22, y + 2, "s")
+    A.put(img, 22, y, "s")
+    A.put(img, 19, y, "W")
+    A.put(img, 20, y, "W")
     out = A.outline(img)
     return out
 
@@ -134,12 +135,13 @@ def idle_frames():
 def scarf_up(img):
     """The scarf tail flies upward when he is hit."""
     out = img.copy()
-    for y in range(16, 20):
-        for x in range(0, 8):
-            if out[y, x, 3] and tuple(out[y, x, :3]) in (A.COLOR["R"], A.COLOR["r"]):
+    reds = (A.COLOR["R"], A.COLOR["r"])
+    for y in range(17, 22):
+        for x in range(0, 7):
+            if out[y, x, 3] and tuple(out[y, x, :3]) in reds:
                 out[y, x] = 0
-    for (x, y, c) in [(4, 15, "R"), (3, 14, "R"), (2, 13, "R"), (1, 12, "r"), (5, 15, "R"),
-                      (3, 13, "r"), (4, 14, "r"), (2, 12, "R")]:
+    for (x, y, c) in [(5, 16, "R"), (4, 16, "R"), (4, 15, "R"), (3, 15, "r"), (3, 14, "R"),
+                      (2, 14, "r"), (2, 13, "R"), (1, 12, "R"), (2, 12, "r"), (1, 11, "r")]:
         A.put(out, x, y, c)
     return out
 

@@ -25,25 +25,35 @@ UP, RIGHT, DOWN, LEFT = 1, 2, 4, 8
 
 
 # [SECTION] walls -----------------------------------------------------------
-def brick_field(seed, face, light, dark, mortar, chip, bw=10, bh=5, vary=None):
-    """A 20 x 20 field of running-bond bricks; every brick is shaded on its own."""
+def brick_field(seed, face, light, dark, mortar, chip, bw=10, bh=5, vary=None, alt=None):
+    """A 20 x 20 field of running-bond bricks; every brick is shaded on its own.
+    With alt, a few bricks take that darker face so the wall is not a grid."""
     rnd = A.rng(seed)
     img = A.canvas(C, C)
+    # bricks wrap round the cell edge, so pick per brick by its wrapped column
+    nbx = C // bw
+    dark_bricks = set()
+    if alt:
+        for r in range(C // bh):
+            for b in range(nbx):
+                if rnd.random() < 0.22:
+                    dark_bricks.add((r, b))
     for y in range(C):
         row = y // bh
         off = (bw // 2) * (row % 2)
         for x in range(C):
             bx = (x + off) % bw
             by = y % bh
-            brick_id = (row, ((x + off) // bw) % (C // bw + 1))
+            brick = (row, ((x + off) // bw) % nbx)
+            f = alt if brick in dark_bricks else face
             if by == bh - 1 or bx == bw - 1:
                 c = mortar
             elif by == 0:
-                c = light
+                c = light if f == face else face
             elif by == bh - 2 or bx == bw - 2:
                 c = dark
             else:
-                c = face
+                c = f
             A.put(img, x, y, c)
     # per-brick variation: a few lighter or chipped bricks
     if vary:
@@ -106,7 +116,7 @@ def wall_set(field_fn, top, top2, side_light, side_dark, under, under2, trim=Non
 
 def wall1():
     def field(mask):
-        img = brick_field(11 + mask, "3", "4", "2", "1", "4", vary=6)
+        img = brick_field(11 + mask, "3", "4", "2", "1", "4", vary=6, alt="2")
         return img
     return wall_set(field, "6", "5", "4", "2", "1", "2")
 
@@ -180,60 +190,54 @@ def breakable_floor1():
 
 # [SECTION] one-way floors -------------------------------------------------
 def floor_set(plank, plank_hi, plank_lo, bracket, bracket_hi, style):
+    """The game takes 4 px off each end of a floor's box, so the last 4 px of
+    an end are drawn as a rounded cap that dips below the walking line: the
+    flat top the hero can land on is exactly the part that carries him."""
     frames = []
+    cap = [3, 2, 1, 1]  # how far the top dips, from the outermost column in
     for kind in ("left", "mid", "right", "single"):
-        img = A.canvas(C, C)
-        A.rect(img, 0, 0, 19, 6, "k")
-        A.rect(img, 0, 1, 19, 5, plank)
-        A.hline(img, 0, 19, 1, plank_hi)
-        A.hline(img, 0, 19, 5, plank_lo)
-        if style == "wood":
-            # plank joints and nail heads
-            for x in (0, 10):
-                A.vline(img, x, 2, 4, plank_lo)
-            for x in (3, 13):
-                A.put(img, x, 3, "5")
-        else:
-            # a tablecloth hanging over the shelf's edge, scalloped
-            for x in range(20):
-                depth = 2 + (1 if (x % 5) in (1, 2, 3) else 0)
-                A.vline(img, x, 6, 6 + depth, "R" if x % 5 != 4 else "r")
-                A.put(img, x, 6 + depth + 1, "k")
-            for x in range(2, 20, 5):
-                A.put(img, x, 8, "z")
         left = kind in ("left", "single")
         right = kind in ("right", "single")
-        if left:
-            img[0:7, 0] = 0
-            A.vline(img, 0, 1, 5, "k") if False else None
-            A.vline(img, 1, 1, 5, "k")
-            img[0, 1] = 0
-            img[6, 1] = 0
-            A.put(img, 2, 0, "k")
-        if right:
-            img[0:7, 19] = 0
-            A.vline(img, 18, 1, 5, "k")
-            img[0, 18] = 0
-            img[6, 18] = 0
-        # iron brackets under the plank show it hangs in the air
+        img = A.canvas(C, C)
+        for x in range(C):
+            top = 1
+            if left and x < 4:
+                top = 1 + cap[x]
+            if right and x > 15:
+                top = 1 + cap[19 - x]
+            bottom = 5 if not ((left and x < 2) or (right and x > 17)) else 4
+            for y in range(top, bottom + 1):
+                c = plank
+                if y == top:
+                    c = plank_hi
+                elif y == bottom:
+                    c = plank_lo
+                A.put(img, x, y, c)
         if style == "wood":
-            for bx in ([4] if left else []) + ([15] if right else []) + ([9] if kind == "mid" else []):
-                A.vline(img, bx, 7, 12, "k")
-                A.vline(img, bx + 1, 7, 11, bracket)
-                A.put(img, bx + 1, 7, bracket_hi)
-                A.vline(img, bx + 2, 7, 9, "k")
-                A.put(img, bx + 1, 12, "k")
-                A.put(img, bx, 13, "k") if False else None
-        if style == "cloth":
+            # plank joints and nail heads
+            for x in (0, 10) if kind == "mid" else (10,):
+                A.vline(img, x, 2, 4, plank_lo)
+            for x in (3, 13) if not left else (13,):
+                A.put(img, x, 3, "5")
             if left:
-                for y in range(6, 12):
-                    img[y, 0:2] = 0
-                A.vline(img, 2, 6, 10, "k")
-            if right:
-                for y in range(6, 12):
-                    img[y, 18:20] = 0
-                A.vline(img, 17, 6, 10, "k")
-        frames.append(img)
+                A.put(img, 5, 3, "5")
+            # iron brackets under the plank show it hangs in the air
+            for bx in ([4] if left else []) + ([14] if right else []) + ([9] if kind == "mid" else []):
+                A.vline(img, bx + 1, 6, 11, bracket)
+                A.put(img, bx + 1, 6, bracket_hi)
+                A.vline(img, bx + 2, 6, 8, bracket)
+                A.put(img, bx + 2, 8, "3")
+        else:
+            # a tablecloth hangs over the shelf's front, scalloped, gold-fringed
+            for x in range(C):
+                if (left and x < 3) or (right and x > 16):
+                    continue
+                depth = 2 + (1 if (x % 5) in (1, 2, 3) else 0)
+                A.vline(img, x, 6, 6 + depth, "R" if x % 5 != 4 else "r")
+            for x in range(2, 20, 5):
+                if not ((left and x < 3) or (right and x > 16)):
+                    A.put(img, x, 8, "z")
+        frames.append(A.outline(img))
     return frames
 
 
@@ -243,6 +247,75 @@ def floor1():
 
 def floor2():
     return floor_set("q", "V", "p", "N", "z", "cloth")
+
+
+# [SECTION] moving parts and flip floors -------------------------------------
+def flip_floor():
+    """A slab of spell-bound stone: 0 solid (runes lit, it carries), 1 faded
+    to a ghost of itself (it lets him fall through). Tiles side by side."""
+    solid = A.canvas(C, C)
+    A.rect(solid, 0, 1, 19, 6, "4")
+    A.hline(solid, 0, 19, 1, "6")
+    A.hline(solid, 0, 19, 2, "5")
+    A.hline(solid, 0, 19, 6, "2")
+    A.hline(solid, 0, 19, 4, "v")
+    for x in range(1, 20, 5):
+        A.put(solid, x, 4, "V")
+        A.put(solid, x + 1, 4, "F")
+    A.vline(solid, 0, 2, 5, "3")
+    A.hline(solid, 0, 19, 0, "k")
+    A.hline(solid, 0, 19, 7, "k")
+    ghost = A.canvas(C, C)
+    # only a dotted outline and the rune band remain
+    for x in range(C):
+        if x % 2 == 0:
+            A.put(ghost, x, 1, "5")
+            A.put(ghost, x, 6, "3")
+    for x in range(1, 20, 5):
+        A.put(ghost, x, 4, "q")
+        A.put(ghost, x + 1, 4, "v")
+    return [solid, ghost]
+
+
+def moving_floor():
+    """A travelling platform: a wooden deck on an iron frame with a lamp."""
+    img = A.canvas(40, 12)
+    A.rect(img, 1, 1, 38, 6, "O")
+    A.hline(img, 1, 38, 1, "w")
+    A.hline(img, 1, 38, 6, "o")
+    for x in (10, 20, 30):
+        A.vline(img, x, 2, 5, "o")
+    A.rect(img, 1, 7, 38, 8, "3")
+    A.hline(img, 1, 38, 7, "5")
+    for x in (3, 36):
+        A.put(img, x, 7, "6")
+    # the underside lamp shows which way it hangs
+    A.rect(img, 18, 9, 21, 10, "4")
+    A.put(img, 19, 10, "T")
+    A.put(img, 20, 10, "y")
+    return A.outline(img)
+
+
+def rail():
+    """The track a moving part runs along: 0 left end, 1 middle, 2 right end."""
+    out = []
+    for kind in ("left", "mid", "right"):
+        img = A.canvas(C, C)
+        x0 = 4 if kind == "left" else 0
+        x1 = 15 if kind == "right" else 19
+        A.hline(img, x0, x1, 9, "4")
+        A.hline(img, x0, x1, 10, "2")
+        for x in range(x0, x1 + 1):
+            if x % 10 == 5:
+                A.put(img, x, 9, "6")
+        if kind == "left":
+            A.rect(img, 2, 7, 4, 12, "3")
+            A.put(img, 3, 8, "5")
+        if kind == "right":
+            A.rect(img, 15, 7, 17, 12, "3")
+            A.put(img, 16, 8, "5")
+        out.append(A.outline(img))
+    return out
 
 
 # [SECTION] back walls -----------------------------------------------------
@@ -675,6 +748,12 @@ def build():
             use="breakable block (castle entrance): cracked loose bricks")
     A.write("sprBreakableFloor1", [breakable_floor1()], (0, 0), (0, 0, 19, 19), group=g,
             use="breakable floor (castle entrance): loose flagstones on a rotten beam")
+    A.write("sprFlipFloor", flip_floor(), (0, 0), (0, 0, 19, 7), group=g,
+            use="flip floor: 0 solid (runes lit), 1 passable (faded); tiles side by side")
+    A.write("sprMovingFloor", [moving_floor()], (0, 0), (0, 0, 39, 8), group=g,
+            use="travelling floor, two cells wide")
+    A.write("sprRailHorizontal", rail(), (0, 0), (0, 7, 19, 12), group=g,
+            use="rail of a moving part: 0 left end, 1 middle, 2 right end")
     A.write("sprWall2", wall2(), (0, 0), (0, 0, 19, 19), group=g,
             use="banquet hall walls; frame = neighbour mask (1 up, 2 right, 4 down, 8 left)")
     A.write("sprFloor2", floor2(), (0, 0), (0, 0, 19, 6), group=g,
