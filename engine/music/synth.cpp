@@ -142,20 +142,26 @@ void link_mono(const Score& score, std::vector<Voice>& voices) {
 
 // [SECTION] Voices: oscillators, envelopes, filters
 
+// Phases are 32-bit fixed point (2^32 = one turn), so they wrap for free and
+// the table index is the top 12 bits.
 struct SineTable {
-    static constexpr int kSize = 4096;
+    static constexpr int kBits = 12;
+    static constexpr int kSize = 1 << kBits;
     std::array<float, kSize + 1> v;
     SineTable() {
         for (int i = 0; i <= kSize; ++i)
-            v[i] = float(std::sin(2.0 * kPi * i / kSize));
+            v[size_t(i)] = float(std::sin(2.0 * kPi * i / kSize));
+    }
+    float operator()(uint32_t phase) const {
+        const uint32_t i = phase >> (32 - kBits);
+        const float f =
+            float(phase & ((1u << (32 - kBits)) - 1)) * (1.0f / float(1u << (32 - kBits)));
+        return v[i] + (v[i + 1] - v[i]) * f;
     }
     // phase in turns, any value
-    float operator()(double phase) const {
-        double p = phase - std::floor(phase);
-        double x = p * kSize;
-        int i = int(x);
-        float f = float(x - i);
-        return v[i] + (v[i + 1] - v[i]) * f;
+    float turns(double phase) const { return (*this)(to_phase(phase)); }
+    static uint32_t to_phase(double turns) {
+        return uint32_t(int64_t((turns - std::floor(turns)) * 4294967296.0));
     }
 };
 
@@ -164,14 +170,17 @@ const SineTable& sine() {
     return t;
 }
 
-float poly_blep(double t, double dt) {
+constexpr float kTurn = 1.0f / 4294967296.0f;  // one phase step in turns
+
+// Band-limits a step at phase 0: t and dt in turns.
+float poly_blep(float t, float dt) {
     if (t < dt) {
         t /= dt;
-        return float(t + t - t * t - 1.0);
+        return t + t - t * t - 1.0f;
     }
-    if (t > 1.0 - dt) {
-        t = (t - 1.0) / dt;
-        return float(t * t + t + t + 1.0);
+    if (t > 1.0f - dt) {
+        t = (t - 1.0f) / dt;
+        return t * t + t + t + 1.0f;
     }
     return 0.0f;
 }
@@ -277,10 +286,14 @@ class VoiceRender {
         if (in.pitch_drop != 0) note += in.pitch_drop * std::exp(-s / in.pitch_time);
         if (in.vib_depth > 0 && s > in.vib_delay) {
             double fade = std::min(1.0, (s - in.vib_delay) / 0.25);
-            note += in.vib_depth * fade * sine()(in.vib_rate * (s - in.vib_delay));
+            note += in.vib_depth * fade * sine().turns(in.vib_rate * (s - in.vib_delay));
         }
-        inc_ = std::min(0.45, midi_hz(note) / kRate);
-        inc2_ = inc_ * detune_ratio_;
+        const double inc = std::min(0.45, midi_hz(note) / kRate);
+        inc_ = uint32_t(inc * 4294967296.0);
+        inc2_ = uint32_t(inc * detune_ratio_ * 4294967296.0);
+        mod_inc_ = uint32_t(std::fmod(inc * in.fm_ratio, 1.0) * 4294967296.0);
+        dt_ = float(inc);
+        dt2_ = float(inc * detune_ratio_);
         e_ = envelope(in, s, gate_s_) * amp_;
         const float e1 = envelope(in, s + double(block_left_) / kRate, gate_s_) * amp_;
         de_ = (e1 - e_) / float(block_left_);
@@ -298,70 +311,82 @@ class VoiceRender {
         }
     }
 
-    static float tri(double p) {
-        double q = p + 0.25;
-        q -= std::floor(q);
-        return float(1.0 - 4.0 * std::fabs(q - 0.5));
+    static float tri(uint32_t p) {
+        const float q = float(p + 0x40000000u) * kTurn;
+        return 1.0f - 4.0f * std::fabs(q - 0.5f);
     }
-    float pulse(double p, double dt) const {
-        double q = p + 1.0 - in_->duty;
-        if (q >= 1.0) q -= 1.0;
+    float pulse(uint32_t ph, float dt) const {
+        const float p = float(ph) * kTurn;
+        float q = p + 1.0f - in_->duty;
+        if (q >= 1.0f) q -= 1.0f;
         return (p < in_->duty ? 1.0f : -1.0f) + poly_blep(p, dt) - poly_blep(q, dt) -
                (2.0f * in_->duty - 1.0f);
     }
+    static float saw(uint32_t ph, float dt) {
+        const float p = float(ph) * kTurn;
+        return 2.0f * p - 1.0f - poly_blep(p, dt);
+    }
 
+    // The running state lives in locals for the loop: through the writes to
+    // dst the compiler could not keep members in registers.
     template <Wave W>
-    void run(float* dst, int n) {
+    void run(float* __restrict dst, int n) {
         const Instrument& in = *in_;
-        const bool lowpass = in.cutoff > 0;
+        const bool lowpass = in.cutoff > 0, highpass = hp_a_ > 0, two = two_;
+        const float noise_mix = W == Wave::Noise ? 0.0f : in.noise;
+        const SineTable& sn = sine();
+        uint32_t ph = ph_, ph2 = ph2_, mph = mph_;
+        const uint32_t inc = inc_, inc2 = inc2_, mod_inc = mod_inc_;
+        const float dt = dt_, dt2 = dt2_, de = de_, fm_i = fm_i_ * 4294967296.0f;
+        const float a1 = a1_, a2 = a2_, a3 = a3_, hp_a = hp_a_, fb_amt = in.fm_feedback * 6.8e8f;
+        float e = e_, ic1 = ic1_, ic2 = ic2_, hp_y = hp_y_, hp_x = hp_x_, fb_prev = fb_prev_;
+        Noise noise = noise_;
         for (int i = 0; i < n; ++i) {
             float x = 0;
             if constexpr (W == Wave::Pulse) {
-                x = pulse(ph_, inc_);
-                if (two_) x = 0.5f * (x + pulse(ph2_, inc2_));
+                x = pulse(ph, dt);
+                if (two) x = 0.5f * (x + pulse(ph2, dt2));
             } else if constexpr (W == Wave::Saw) {
-                x = float(2.0 * ph_ - 1.0) - poly_blep(ph_, inc_);
-                if (two_) x = 0.5f * (x + float(2.0 * ph2_ - 1.0) - poly_blep(ph2_, inc2_));
+                x = saw(ph, dt);
+                if (two) x = 0.5f * (x + saw(ph2, dt2));
             } else if constexpr (W == Wave::Triangle) {
-                x = tri(ph_);
-                if (two_) x = 0.5f * (x + tri(ph2_));
+                x = tri(ph);
+                if (two) x = 0.5f * (x + tri(ph2));
             } else if constexpr (W == Wave::Sine) {
-                x = sine()(ph_);
-                if (two_) x = 0.5f * (x + sine()(ph2_));
+                x = sn(ph);
+                if (two) x = 0.5f * (x + sn(ph2));
             } else if constexpr (W == Wave::Fm) {
-                // Index in radians; the table takes turns.
-                const float m = sine()(mph_ + in.fm_feedback * fb_prev_ * 0.159155f);
-                fb_prev_ = m;
-                x = sine()(ph_ + fm_i_ * m);
-                mph_ += inc_ * in.fm_ratio;
-                if (mph_ >= 1.0) mph_ -= std::floor(mph_);
+                // The modulator (with its own feedback) bends the carrier's
+                // phase by the index, in radians, at full swing.
+                const float m = sn(mph + uint32_t(int32_t(fb_amt * fb_prev)));
+                fb_prev = m;
+                x = sn(ph + uint32_t(int64_t(fm_i * m)));
+                mph += mod_inc;
             } else {
-                x = noise_.next();
+                x = noise.next();
             }
-            if constexpr (W != Wave::Noise)
-                if (in.noise > 0) x += (noise_.next() - x) * in.noise;
-            ph_ += inc_;
-            if (ph_ >= 1.0) ph_ -= 1.0;
-            if (two_) {
-                ph2_ += inc2_;
-                if (ph2_ >= 1.0) ph2_ -= 1.0;
-            }
+            if (noise_mix > 0) x += (noise.next() - x) * noise_mix;
+            ph += inc;
+            ph2 += inc2;
             if (lowpass) {
-                const float v3 = x - ic2_;
-                const float v1 = a1_ * ic1_ + a2_ * v3;
-                const float v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
-                ic1_ = 2.0f * v1 - ic1_;
-                ic2_ = 2.0f * v2 - ic2_;
+                const float v3 = x - ic2;
+                const float v1 = a1 * ic1 + a2 * v3;
+                const float v2 = ic2 + a2 * ic1 + a3 * v3;
+                ic1 = 2.0f * v1 - ic1;
+                ic2 = 2.0f * v2 - ic2;
                 x = v2;
             }
-            if (hp_a_ > 0) {
-                hp_y_ = hp_a_ * (hp_y_ + x - hp_x_);
-                hp_x_ = x;
-                x = hp_y_;
+            if (highpass) {
+                hp_y = hp_a * (hp_y + x - hp_x);
+                hp_x = x;
+                x = hp_y;
             }
-            dst[i] += x * e_;
-            e_ += de_;
+            dst[i] += x * e;
+            e += de;
         }
+        ph_ = ph, ph2_ = ph2, mph_ = mph;
+        e_ = e, ic1_ = ic1, ic2_ = ic2, hp_y_ = hp_y, hp_x_ = hp_x, fb_prev_ = fb_prev;
+        noise_ = noise;
     }
 
     const Instrument* in_;
@@ -374,10 +399,11 @@ class VoiceRender {
     float amp_ = 1, fm_end_ = 0, hp_a_ = 0;
     bool two_ = false;
     // Per block
-    double inc_ = 0, inc2_ = 0;
+    uint32_t inc_ = 0, inc2_ = 0, mod_inc_ = 0;  // phase steps a frame
+    float dt_ = 0, dt2_ = 0;                     // the same in turns, for the band-limiting
     float e_ = 0, de_ = 0, fm_i_ = 0, a1_ = 0, a2_ = 0, a3_ = 0;
-    // Running state
-    double ph_ = 0, ph2_ = 0, mph_ = 0;  // phases in turns: tone, detuned copy, FM modulator
+    // Running state: phases of the tone, its detuned copy and the FM modulator
+    uint32_t ph_ = 0, ph2_ = 0, mph_ = 0;
     float fb_prev_ = 0, ic1_ = 0, ic2_ = 0, hp_y_ = 0, hp_x_ = 0;
 };
 
@@ -457,6 +483,7 @@ class ReverbFx {
             for (int i = 0; i < n; ++i) {
                 const float in = send[i];
                 float acc = 0;
+#pragma GCC unroll 4
                 for (int c = 0; c < kCombs; ++c) {
                     const float y = comb[c][cpos[c]];
                     store[c] = y * keep + store[c] * damp;
