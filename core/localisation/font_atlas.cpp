@@ -1,30 +1,17 @@
 #include "core/localisation/font_atlas.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 
-#include "core/localisation/utf8.h"
+#include "engine/render/png.h"
+#include "engine/render/sprite_bank.h"
+#include "engine/render/utf8.h"
 
 namespace zk {
 
 namespace {
-
-constexpr int kMaxAtlasSide = 8192;  // px; a corrupt header must not allocate gigabytes
-
-std::optional<std::vector<uint8_t>> read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -100,31 +87,6 @@ std::u32string_view small_font_characters() {
         return s;
     }();
     return chars;
-}
-
-std::optional<Image> decode_png_rgba(const std::vector<uint8_t>& bytes, std::string* error) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        if (error) *error = png.message;
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    if (png.width == 0 || png.height == 0 || png.width > unsigned(kMaxAtlasSide) ||
-        png.height > unsigned(kMaxAtlasSide)) {
-        if (error) *error = "picture size out of range";
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    png.format = PNG_FORMAT_RGBA;  // 8-bit, straight alpha
-    Image img(int(png.width), int(png.height));
-    if (!png_image_finish_read(&png, nullptr, img.rgba.data(), 0, nullptr)) {
-        if (error) *error = png.message;
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    return img;
 }
 
 bool parse_font_atlas(std::string_view index_text, const Image& atlas, FontAtlas& out,
@@ -205,7 +167,7 @@ bool load_font_atlas(const std::string& fonts_dir, std::string_view name, FontAt
     out = FontAtlas{};
     out.name = std::string(name);
     const std::string index_path = fonts_dir + "/" + out.name + ".glyphs";
-    auto index = read_bytes(index_path);
+    auto index = read_file_bytes(index_path);
     if (!index) {
         errors.push_back(index_path + ": cannot be read");
         return false;
@@ -225,9 +187,9 @@ bool load_font_atlas(const std::string& fonts_dir, std::string_view name, FontAt
         }
     }
     const std::string png_path = fonts_dir + "/" + atlas_file;
-    auto png = read_bytes(png_path);
+    auto png = read_file_bytes(png_path);
     std::string why;
-    std::optional<Image> atlas = png ? decode_png_rgba(*png, &why) : std::nullopt;
+    std::optional<Image> atlas = png ? decode_png(*png, &why) : std::nullopt;
     if (!atlas) {
         errors.push_back(png_path + ": " + (png ? why : std::string("cannot be read")));
         return false;
@@ -282,27 +244,19 @@ bool load_small_font(const std::string& sprites_dir, FontAtlas& out,
     out.name = "sprFontSmall";
     const std::string meta_path = sprites_dir + "/sprFontSmall.sprite";
     const std::string png_path = sprites_dir + "/sprFontSmall.png";
-    auto meta = read_bytes(meta_path);
-    int frames = -1;
-    if (meta) {
-        const std::string_view text(reinterpret_cast<const char*>(meta->data()), meta->size());
-        for (size_t pos = 0; pos < text.size();) {
-            size_t end = text.find('\n', pos);
-            if (end == std::string_view::npos) end = text.size();
-            const std::string_view line = trim(text.substr(pos, end - pos));
-            pos = end + 1;
-            const size_t eq = line.find('=');
-            if (eq != std::string_view::npos && trim(line.substr(0, eq)) == "frames")
-                parse_number(trim(line.substr(eq + 1)), frames);
-        }
-    }
-    if (frames <= 0) {
-        errors.push_back(meta_path + (meta ? ": no frame count" : ": cannot be read"));
+    auto meta_bytes = read_file_bytes(meta_path);
+    if (!meta_bytes) {
+        errors.push_back(meta_path + ": cannot be read");
         return false;
     }
-    auto png = read_bytes(png_path);
+    const SpriteMeta meta = parse_sprite_meta(
+        std::string_view(reinterpret_cast<const char*>(meta_bytes->data()), meta_bytes->size()));
+    for (const std::string& p : meta.problems)
+        errors.push_back(meta_path + ": " + p);
+    const int frames = meta.frames;
+    auto png = read_file_bytes(png_path);
     std::string why;
-    std::optional<Image> strip = png ? decode_png_rgba(*png, &why) : std::nullopt;
+    std::optional<Image> strip = png ? decode_png(*png, &why) : std::nullopt;
     if (!strip) {
         errors.push_back(png_path + ": " + (png ? why : std::string("cannot be read")));
         return false;
@@ -316,8 +270,7 @@ int text_line_count(std::string_view text) {
 }
 
 int text_width(const FontAtlas& font, std::string_view text) {
-    std::u32string cps;
-    utf8_decode(text, cps);  // an ill-formed tail is measured up to where it breaks
+    const std::u32string cps = utf8_decode(text);  // as drawn: a bad byte is a missing U+FFFD
     int widest = 0, line = 0;
     for (char32_t c : cps) {
         if (c == U'\n') {
@@ -335,12 +288,19 @@ int text_height(const FontAtlas& font, std::string_view text) {
 }
 
 std::u32string missing_characters(const FontAtlas& font, std::string_view text) {
-    std::u32string cps;
-    utf8_decode(text, cps);
+    const std::u32string cps = utf8_decode(text);
     std::set<char32_t> missing;
     for (char32_t c : cps)
         if (c != U'\n' && !font.find(c)) missing.insert(c);
     return std::u32string(missing.begin(), missing.end());
+}
+
+Font font_from_atlas(const FontAtlas& atlas) {
+    Font font;
+    for (const GlyphRecord& g : atlas.glyphs)
+        font.add_glyph(g.codepoint, g.image, g.advance, g.x_offset, g.y_offset);
+    font.set_line_height(atlas.line_height);
+    return font;
 }
 
 }  // namespace zk

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/font.h"
 #include "engine/render/image.h"
 
 namespace zk {
@@ -41,11 +42,6 @@ struct FontAtlas {
 std::u32string_view small_font_characters();
 // The space is an empty frame, so it has no opaque columns to measure.
 inline constexpr int kSmallFontSpaceAdvance = 3;  // px
-
-// Decodes a PNG into 8-bit RGBA. Returns nothing (and says why in `error`)
-// for anything libpng rejects or a picture larger than 8192 px on a side.
-std::optional<Image> decode_png_rgba(const std::vector<uint8_t>& bytes,
-                                     std::string* error = nullptr);
 
 // Builds the font from an atlas picture and its index text. A glyph line that
 // is malformed or whose rectangle leaves the picture is reported and skipped.
@@ -74,5 +70,8 @@ int text_line_count(std::string_view text);
 int text_height(const FontAtlas& font, std::string_view text);  // px, lines x line height
 // Every distinct character of `text` (line breaks aside) the font lacks.
 std::u32string missing_characters(const FontAtlas& font, std::string_view text);
+
+// The renderer's font: one add_glyph per record, and the atlas's line height.
+Font font_from_atlas(const FontAtlas& atlas);
 
 }  // namespace zk

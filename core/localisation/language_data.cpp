@@ -256,7 +256,7 @@ bool parse_language_table(std::string_view bytes, LanguageData& out,
             continue;
         }
         std::u32string decoded;
-        if (!utf8_decode(e.value, decoded)) {
+        if (!utf8_decode_strict(e.value, decoded)) {
             errors.push_back(at_line(e.line, "'" + e.name + "' is not valid UTF-8"));
             continue;
         }

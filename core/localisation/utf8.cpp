@@ -1,10 +1,8 @@
 #include "core/localisation/utf8.h"
 
-#include <cassert>
-
 namespace zk {
 
-bool utf8_decode(std::string_view text, std::u32string& out, size_t* bad_offset) {
+bool utf8_decode_strict(std::string_view text, std::u32string& out, size_t* bad_offset) {
     out.clear();
     out.reserve(text.size());
     size_t i = 0;
@@ -45,25 +43,6 @@ bool utf8_decode(std::string_view text, std::u32string& out, size_t* bad_offset)
         i += 1 + extra;
     }
     return true;
-}
-
-void utf8_append(std::string& out, char32_t cp) {
-    assert(cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF));
-    if (cp < 0x80) {
-        out.push_back(char(cp));
-    } else if (cp < 0x800) {
-        out.push_back(char(0xC0 | (cp >> 6)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(char(0xE0 | (cp >> 12)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (cp >> 18)));
-        out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (cp & 0x3F)));
-    }
 }
 
 }  // namespace zk

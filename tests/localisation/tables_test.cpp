@@ -12,7 +12,10 @@
 
 #include "core/localisation/font_atlas.h"
 #include "core/localisation/language_data.h"
-#include "core/localisation/utf8.h"
+#include "engine/render/font.h"
+#include "engine/render/png.h"
+#include "engine/render/sprite_bank.h"
+#include "engine/render/utf8.h"
 
 namespace zk {
 namespace {
@@ -313,6 +316,50 @@ TEST_F(ShippedTables, SettingsCaptionsFitTheirButtonsWithEveryValue) {
             EXPECT_EQ(text_line_count(c), 1) << l.code << ": " << c;
             EXPECT_LE(text_width(l.font, c), 112)
                 << l.code << ": " << c << " is " << text_width(l.font, c) << " px";
+        }
+    }
+}
+
+TEST_F(ShippedTables, RendererFontsMeasureTheSameAsTheseChecks) {
+    // The width checks above are only worth something if the renderer lays
+    // the texts out the same way: build its fonts from the same files (the
+    // small font the way the game does, from the sprite and its notes) and
+    // compare every line.
+    const std::string dir = kRoot + "/assets/sprites/";
+    auto bytes = read_file_bytes(dir + "sprFontSmall.sprite");
+    ASSERT_TRUE(bytes.has_value());
+    const SpriteMeta meta = parse_sprite_meta(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    EXPECT_TRUE(meta.problems.empty());
+    auto strip = read_png_file(dir + "sprFontSmall.png");
+    ASSERT_TRUE(strip.has_value());
+    std::vector<std::string> problems;
+    auto sprite = sprite_from_strip("sprFontSmall", *strip, meta, &problems);
+    ASSERT_TRUE(sprite.has_value());
+    EXPECT_TRUE(problems.empty()) << joined(problems);
+    std::string chars;
+    for (char32_t c : small_font_characters())
+        utf8_append(chars, c);
+    const Font small = Font::from_sprite(*sprite, chars);
+    EXPECT_EQ(small.glyph_count(), 90u);
+    EXPECT_EQ(small.line_height(), (*langs_)[0].font.line_height);
+
+    for (const Language& l : *langs_) {
+        const Font atlas_font = font_from_atlas(l.font);
+        const Font& font = l.number == kLanguageEnglish ? small : atlas_font;
+        EXPECT_EQ(font.line_height(), l.font.line_height) << l.code;
+        for (const LanguageField& f : language_fields()) {
+            if (f.kind != LanguageFieldKind::Text) continue;
+            for (const std::string& text : l.data.array(f.name)) {
+                size_t from = 0;
+                for (size_t nl; from <= text.size(); from = nl + 1) {
+                    nl = text.find('\n', from);
+                    if (nl == std::string::npos) nl = text.size();
+                    const std::string line = text.substr(from, nl - from);
+                    EXPECT_EQ(font.line_width(line), text_width(l.font, line))
+                        << l.code << ": " << line;
+                }
+            }
         }
     }
 }

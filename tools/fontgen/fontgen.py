@@ -42,6 +42,10 @@ SMALL_BASELINE_ROW = 6
 TEXT_TOP = (255, 255, 255)  # the letter's top row; tinted by the drawing colour
 TEXT_BOTTOM = (183, 195, 201)  # its baseline row: the same shade the other fonts get
 SHADOW = (36, 53, 87)  # the drop shadow, one pixel right and down
+# The 12-px source fonts set lines 13 px apart: the shadow that the game adds
+# one pixel below each line would otherwise touch the next line's tops.
+ATLAS_ASCENT = 10
+ATLAS_LINE_HEIGHT = 13
 
 
 # -- PNG ----------------------------------------------------------------------
@@ -228,12 +232,148 @@ def build_atlas(name, chars, sources, ascent, line_height, atlas_width=256):
     ]
     for cp, (ax, ay), w, h, adv, xo, yo, _ in records:
         lines.append(f"U+{cp:04X} {ax} {ay} {w} {h} {adv} {xo} {yo}")
-    return png_bytes(atlas_width, height, rgba), ("\n".join(lines) + "\n").encode(), missing
+    return png_bytes(atlas_width, height, rgba), ("\n".join(lines) + "\n").encode(), missing, records
+
+
+# -- preview --------------------------------------------------------------------
+def read_table(path):
+    """(name, text) pairs of a table file, in file order (enough for a preview;
+    the game's own parser is core/localisation/language_data.cpp)."""
+    out = []
+    for line in open(path, encoding="utf-8-sig"):
+        body = line.strip()
+        if not body or body.startswith("#"):
+            continue
+        if body.startswith("|") and out:
+            out[-1][1] += "\n" + body[1:].strip()
+            continue
+        key, _, value = body.partition("=")
+        out.append([key.strip(), value.strip()])
+    return [(k, v.replace("\\n", "\n")) for k, v in out]
+
+
+class Canvas:
+    def __init__(self, w, h, bg):
+        self.w, self.h = w, h
+        self.px = bytearray(bytes((*bg, 255)) * (w * h))
+
+    def put(self, x, y, colour):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            i = (y * self.w + x) * 4
+            self.px[i : i + 3] = bytes(colour)
+
+
+def mul(a, b):
+    return tuple(x * y // 255 for x, y in zip(a, b))
+
+
+class SmallFontPainter:
+    """Draws with the strip as the game does: shadow and shade are in the glyphs."""
+
+    def __init__(self, glyphs, strip_w, strip):
+        self.strip_w, self.strip = strip_w, strip
+        self.line_height = SMALL_FRAME_H
+        self.cols = {}
+        for i, (ch, _) in enumerate(glyphs):
+            xs = [x for x in range(SMALL_FRAME_W) for y in range(SMALL_FRAME_H)
+                  if strip[((y * strip_w) + i * SMALL_FRAME_W + x) * 4 + 3]]
+            self.cols[ch] = (i, min(xs), max(xs) - min(xs) + 1) if xs else (i, 0, 3)
+
+    def width(self, line):
+        return sum(self.cols[c][2] for c in line if c in self.cols)
+
+    def draw_line(self, cv, x, y, line, colour):
+        for ch in line:
+            if ch not in self.cols:
+                continue
+            i, left, adv = self.cols[ch]
+            for yy in range(SMALL_FRAME_H):
+                for xx in range(adv):
+                    o = ((yy * self.strip_w) + i * SMALL_FRAME_W + left + xx) * 4
+                    if self.strip[o + 3]:
+                        cv.put(x + xx, y + yy, mul(self.strip[o : o + 3], colour))
+            x += adv
+
+
+class AtlasPainter:
+    """Draws white atlas glyphs with the shadow and shade the game adds."""
+
+    def __init__(self, records, line_height):
+        self.line_height = line_height
+        self.glyphs = {chr(r[0]): r for r in records}
+
+    def width(self, line):
+        return sum(self.glyphs[c][4] for c in line if c in self.glyphs)
+
+    def draw_line(self, cv, x, y, line, colour):
+        dark = mul(colour, (183, 195, 201))
+        shadow = mul(colour, (36, 53, 87))
+        for pass_ in ("shadow", "text"):
+            pen = x
+            for ch in line:
+                r = self.glyphs.get(ch)
+                if r is None:
+                    continue
+                _, _, w, h, adv, xo, yo, rows = r
+                for yy, row in enumerate(rows):
+                    for xx, v in enumerate(row):
+                        if not v:
+                            continue
+                        gy = yo + yy
+                        if pass_ == "shadow":
+                            cv.put(pen + xo + xx + 1, y + gy + 1, shadow)
+                        else:
+                            t = gy / max(1, self.line_height - 1)
+                            c = tuple(round(a + (b - a) * t) for a, b in zip(colour, dark))
+                            cv.put(pen + xo + xx, y + gy, c)
+                pen += adv
+
+
+def write_preview(path, glyphs, strip_w, strip, atlas_records):
+    small = SmallFontPainter(glyphs, strip_w, strip)
+    painters = {"en.txt": small}
+    for table, records in atlas_records.items():
+        painters[table] = AtlasPainter(records, ATLAS_LINE_HEIGHT)
+    view_w, gap = 288, 8
+    columns = []
+    for table in ("en.txt", "ko.txt", "ja.txt"):
+        columns.append((table, read_table(os.path.join(ROOT, "assets", "text", table))))
+    rows = max(len(c[1]) for c in columns)
+
+    def block_height(painter, text):
+        return painter.line_height * (text.count("\n") + 1)
+
+    heights = []
+    for i in range(rows):
+        h = 0
+        for table, entries in columns:
+            if i < len(entries):
+                h = max(h, block_height(painters[table], entries[i][1]))
+        heights.append(SMALL_FRAME_H + h + gap)
+    cv = Canvas(len(columns) * (view_w + gap) + gap, sum(heights) + gap, (28, 26, 48))
+    for col, (table, entries) in enumerate(columns):
+        x0 = gap + col * (view_w + gap)
+        painter = painters[table]
+        y = gap
+        for i in range(rows):
+            if i < len(entries):
+                key, text = entries[i]
+                small.draw_line(cv, x0, y, key, (120, 128, 160))
+                # signs and remarks are yellow in play; everything else white here
+                yellow = key.startswith(("text_sign", "text_recovery", "text_cutscene"))
+                colour = (255, 255, 0) if yellow else (255, 255, 255)
+                for n, line in enumerate(text.split("\n")):
+                    lx = x0 + (view_w - painter.width(line)) // 2
+                    painter.draw_line(cv, lx, y + SMALL_FRAME_H + n * painter.line_height, line, colour)
+            y += heights[i]
+    with open(path, "wb") as f:
+        f.write(png_bytes(cv.w, cv.h, cv.px))
 
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--check", action="store_true", help="verify only; exit 1 if an output would change")
+    ap.add_argument("--preview", metavar="PNG", help="also draw every text of every table into this picture")
     args = ap.parse_args()
     changed = []
 
@@ -251,6 +391,7 @@ def main():
     write_if_changed(os.path.join(sprites, "sprFontSmall.sprite"), sprite_meta.encode(), args.check, changed)
 
     ascii_chars = {chr(c) for c in range(32, 127)}
+    atlas_records = {}
     latin = Source(SHINONOME_6X12, "latin-1")
     failed = False
     for name, table, cjk in (
@@ -260,13 +401,18 @@ def main():
         chars = table_characters(os.path.join(ROOT, "assets", "text", table)) | ascii_chars
         # Latin first: the tables' ASCII must come out half-width, not as the
         # full-width forms that the CJK fonts also hold.
-        png, index, missing = build_atlas(name, chars, [latin, cjk], ascent=10, line_height=12)
+        png, index, missing, records = build_atlas(name, chars, [latin, cjk], ascent=ATLAS_ASCENT, line_height=ATLAS_LINE_HEIGHT)
+        atlas_records[table] = records
         if missing:
             failed = True
             print(f"{table}: no glyph for " + " ".join(f"{c!r} (U+{ord(c):04X})" for c in missing), file=sys.stderr)
         fonts = os.path.join(ROOT, "assets", "fonts")
         write_if_changed(os.path.join(fonts, f"{name}.png"), png, args.check, changed)
         write_if_changed(os.path.join(fonts, f"{name}.glyphs"), index, args.check, changed)
+
+    if args.preview:
+        write_preview(args.preview, glyphs, width, rgba, atlas_records)
+        print(f"wrote {args.preview}")
 
     for path in changed:
         print(("out of date: " if args.check else "wrote ") + path)
