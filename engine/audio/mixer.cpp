@@ -39,16 +39,13 @@ void Mixer::Ramp::set(float to, int samples) {
         return;
     }
     target = to;
+    remaining = samples;
     step = (to - value) / float(samples);
 }
 
 float Mixer::Ramp::next() {
-    if (step != 0) {
-        value += step;
-        if ((step > 0 && value >= target) || (step < 0 && value <= target)) {
-            value = target;
-            step = 0;
-        }
+    if (remaining > 0) {
+        value = --remaining == 0 ? target : value + step;
     }
     return value;
 }

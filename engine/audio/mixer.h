@@ -55,6 +55,8 @@ class Mixer {
 
     int sample_rate() const { return rate_; }
     int max_voices() const { return max_voices_; }
+    // Length of the shortest ramp (stop, pause, music mute) in samples.
+    int min_ramp_frames() const { return ramp_samples(kMinRampMs); }
 
     // Starts a voice. When every voice is taken, the lowest-priority voice
     // whose priority is below `p.priority` is faded out and replaced (a music
@@ -106,12 +108,15 @@ class Mixer {
     float limiter_gain() const;
 
   private:
+    // A linear move to `target` over a whole number of samples (counted, so
+    // that its length never depends on float rounding).
     struct Ramp {
         float value = 1, target = 1, step = 0;
+        int remaining = 0;
         void set(float to, int samples);
-        void jump(float to) { value = target = to, step = 0; }
+        void jump(float to) { value = target = to, step = 0, remaining = 0; }
         float next();
-        bool moving() const { return step != 0; }
+        bool moving() const { return remaining > 0; }
     };
     struct Voice {
         std::shared_ptr<const PcmBuffer> pcm;

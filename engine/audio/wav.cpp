@@ -26,8 +26,10 @@ void put_tag(std::vector<uint8_t>& out, const char* tag) {
 
 int16_t to_s16(float v) {
     if (!(v == v)) return 0;  // NaN never reaches a file
-    float c = std::clamp(v, -1.0f, 1.0f);
-    return int16_t(std::lround(c * 32767.0f));
+    // The same scale as reading (x 32768), so a file read and written again
+    // keeps its samples exactly; +1.0 itself lands on the largest code.
+    long s = std::lround(double(std::clamp(v, -1.0f, 1.0f)) * 32768.0);
+    return int16_t(std::clamp(s, -32768L, 32767L));
 }
 
 uint32_t get_u32(std::string_view b, size_t at) {
