@@ -86,7 +86,9 @@ private:
 }  // namespace
 
 void World::apply_settings(Instance& inst, const Settings& s) {
-    for (const auto& [key, value] : s) {
+    for (const auto& kv : s) {
+        const std::string& key = kv.first;
+        const std::string& value = kv.second;
         double d = 0;
         bool num = to_number(value, d);
         auto bad = [&] {
