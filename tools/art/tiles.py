@@ -122,20 +122,16 @@ def wall1():
 
 
 def wall2():
-    # big marble blocks, veined, with a gilded moulding along exposed tops
+    # big marble blocks with faint veins, and a gilded moulding along exposed tops
     def field(mask):
         img = brick_field(31 + mask, "q", "v", "p", "1", "v", bw=20, bh=10)
-        rnd = A.rng(90 + mask)
-        for _ in range(2):
-            x, y = int(rnd.integers(2, 17)), int(rnd.integers(1, 7))
-            for k in range(4):
-                xx, yy = x + k, y + (k % 2) + (0 if (k // 2) % 2 else 10 - 10)
-                if 0 <= xx < 20 and tuple(img[yy, xx, :3]) == A.COLOR["q"]:
-                    A.put(img, xx, yy, "v")
-        # a crack in some blocks: the hall is in ruins
-        if mask in (5, 7, 13, 15, 10):
-            for (x, y) in [(12, 11), (13, 12), (13, 13), (14, 14), (13, 15), (14, 16)]:
-                A.put(img, x, y, "k")
+        # a vein across the lower block; its slope changes with the mask so
+        # a run of equal frames does not repeat one mark
+        k = (mask * 5) % 7
+        for i in range(6):
+            x, y = 3 + k + i, 13 + (i + k) % 3 // 2
+            if x < 18 and tuple(img[y, x, :3]) == A.COLOR["q"]:
+                A.put(img, x, y, "v")
         return img
     return wall_set(field, "z", "N", "v", "p", "k", "p", trim=("n", "N"))
 
@@ -323,76 +319,125 @@ def back1():
     """Large dark ashlar blocks; a worn one, a cracked one, one with an arrow slit."""
     out = []
     base = brick_field(101, "2", "2", "1", "1", "1", bw=20, bh=10, vary=5)
-    # soften the blocks' top light so back walls stay quiet
+    # weathering: a few pits in the stone
+    for (x, y) in [(3, 3), (14, 6), (8, 13), (17, 15), (5, 16)]:
+        A.put(base, x, y, "1")
     out.append(base)
     v = base.copy()
-    for (x, y) in [(5, 2), (6, 3), (6, 4), (7, 5), (8, 6), (8, 7), (14, 12), (13, 13), (13, 14), (12, 15)]:
+    for (x, y) in [(5, 2), (6, 3), (6, 4), (7, 5), (8, 6), (8, 7), (14, 12), (13, 13), (13, 14),
+                   (12, 15), (12, 16), (11, 17)]:
         A.put(v, x, y, "k")
+    A.put(v, 7, 4, "3")
+    A.put(v, 14, 13, "3")
     out.append(v)
     v = brick_field(103, "2", "2", "1", "1", "3", bw=10, bh=10, vary=4)
     out.append(v)
     v = base.copy()
-    # an arrow slit with moonlight
+    # an arrow slit: a stone surround, deep shadow, a thread of moonlight
+    A.rect(v, 7, 2, 12, 17, "3")
+    A.hline(v, 7, 12, 2, "4")
     A.rect(v, 8, 3, 11, 16, "k")
-    A.rect(v, 9, 4, 10, 15, "c")
-    A.vline(v, 9, 5, 14, "C")
-    A.put(v, 9, 6, "l")
-    A.put(v, 9, 10, "l")
-    A.hline(v, 7, 12, 17, "3")
+    A.vline(v, 9, 4, 15, "c")
+    A.vline(v, 10, 4, 15, "c")
+    A.vline(v, 9, 6, 13, "C")
+    A.put(v, 9, 7, "l")
+    A.put(v, 9, 11, "l")
+    A.hline(v, 6, 13, 17, "4")
+    A.hline(v, 6, 13, 18, "1")
     out.append(v)
     return out
 
 
 def back2():
-    """Wine damask over a wood wainscot; one panel torn down to the stone."""
+    """Wine damask; every variant is a single cell that can stand anywhere
+    among plain ones: 0 damask, 1 a faded stain, 2 a tear down to the stone,
+    3 a strip of paper peeling off."""
     out = []
 
-    def damask(seed):
+    def damask():
         img = A.canvas(C, C)
         A.rect(img, 0, 0, 19, 19, "x")
-        for y in range(C):
-            for x in range(C):
-                # a lozenge outline every 10 px, drawn dotted so it stays quiet
-                dx, dy = (x % 10) - 4.5, (y % 10) - 4.5
-                if abs(abs(dx) + abs(dy) - 4.0) < 0.6 and (x + y) % 2 == 0:
-                    A.put(img, x, y, "r")
-        for (x, y) in [(4, 4), (5, 5), (14, 14), (15, 15)]:
-            A.put(img, x, y, "r")
+        # a small lozenge motif in a half-drop repeat
+        for (cx, cy) in [(4, 4), (14, 14), (14, -6), (4, 24), (-6, 14), (24, 14)]:
+            for (dx, dy) in [(0, -2), (-1, -1), (1, -1), (-2, 0), (2, 0), (-1, 1), (1, 1), (0, 2)]:
+                A.put(img, cx + dx, cy + dy, "r")
+            A.put(img, cx, cy, "n")
         return img
 
-    out.append(damask(0))
-    # wainscot: dark wood panel with a gilt rail on top
-    w = A.canvas(C, C)
-    A.rect(w, 0, 0, 19, 19, "o")
-    A.hline(w, 0, 19, 0, "N")
-    A.hline(w, 0, 19, 1, "n")
-    A.rect(w, 2, 4, 17, 17, "O")
-    A.hline(w, 2, 17, 4, "w")
-    A.vline(w, 2, 4, 17, "w")
-    A.hline(w, 2, 17, 17, "k")
-    A.vline(w, 17, 4, 17, "k")
-    A.rect(w, 4, 6, 15, 15, "o")
-    out.append(w)
-    # torn paper: the lower corner ripped away to the stone behind
-    t = damask(1)
-    stone = brick_field(7, "2", "2", "1", "1", "1", bw=10, bh=5)
-    edge = [13, 12, 12, 11, 9, 9, 8, 8, 7, 6, 6, 6, 5, 5, 4, 3, 3, 3, 2, 2]
-    for x in range(C):
-        for y in range(edge[x] + 6, C):
-            t[y, x] = stone[y, x]
-        # the curled, lighter back of the paper along the rip
-        A.put(t, x, edge[x] + 5, "R" if x % 3 else "r")
-        A.put(t, x, edge[x] + 4, "r")
+    out.append(damask())
+    # a stain where damp ran down the paper
+    st = damask()
+    for y in range(C):
+        for x in range(C):
+            d = math.hypot(x - 10, (y - 8) * 0.7)
+            if d < 6.5 and (x + y) % 2 == 0:
+                A.put(st, x, y, "o")
+            elif d < 4.5:
+                A.put(st, x, y, "o")
+    out.append(st)
+    # a tear: the paper hangs open on the stone behind it
+    t = damask()
+    hole = [
+        "......XX....",
+        ".....XXX....",
+        "...XXXXXX...",
+        "..XXXXXXXX..",
+        ".XXXXXXXXXX.",
+        "XXXXXXXXXXX.",
+        ".XXXXXXXXX..",
+        "..XXXXXXXX..",
+        "...XXXXXXX..",
+        "....XX.XXX..",
+        "........XX..",
+        "........X...",
+    ]
+    stone = brick_field(7, "3", "3", "2", "2", "2", bw=10, bh=5)
+    m = np.zeros((C, C), dtype=bool)
+    for j, row in enumerate(hole):
+        for i, ch in enumerate(row):
+            if ch == "X":
+                m[3 + j, 4 + i] = True
+    t[m] = stone[m]
+    # the rip's edge: the paper's pale back curls where it tore
+    for y in range(C):
+        for x in range(C):
+            if m[y, x]:
+                continue
+            near = any(0 <= y + dy < C and 0 <= x + dx < C and m[y + dy, x + dx]
+                       for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+            if near:
+                A.put(t, x, y, "R" if y < 9 else "r")
     out.append(t)
-    # damask with a hanging strip peeling
-    p = damask(2)
-    A.rect(p, 12, 6, 15, 19, "k")
-    A.rect(p, 12, 6, 14, 19, "r")
-    A.vline(p, 12, 6, 19, "R")
-    for y in range(8, 20, 4):
-        A.put(p, 13, y, "n")
+    # damask with a flap of paper peeled down from the top
+    p = damask()
+    A.rect(p, 11, 0, 14, 7, "2")
+    A.hline(p, 11, 14, 4, "1")
+    A.vline(p, 11, 0, 7, "1")
+    A.rect(p, 11, 8, 14, 12, "R")
+    A.hline(p, 11, 14, 8, "F")
+    A.vline(p, 14, 8, 12, "r")
+    A.hline(p, 11, 14, 12, "r")
+    A.hline(p, 11, 15, 13, "k")
+    A.vline(p, 15, 8, 12, "k")
     out.append(p)
     return out
+
+
+def wainscot():
+    """Dark wood panelling with a gilt rail: a band along the foot of a wall."""
+    w = A.canvas(C, C)
+    A.rect(w, 0, 0, 19, 19, "o")
+    A.hline(w, 0, 19, 0, "z")
+    A.hline(w, 0, 19, 1, "N")
+    A.hline(w, 0, 19, 2, "n")
+    A.rect(w, 2, 5, 17, 17, "O")
+    A.hline(w, 2, 17, 5, "w")
+    A.vline(w, 2, 5, 17, "w")
+    A.hline(w, 2, 17, 17, "k")
+    A.vline(w, 17, 5, 17, "k")
+    A.rect(w, 4, 7, 15, 15, "o")
+    A.put(w, 4, 7, "O")
+    return w
 
 
 # [SECTION] decorations ----------------------------------------------------
@@ -730,7 +775,7 @@ def deco2():
     pt, pb = portrait()
     bt, bb = banner(None, None, "v", "q", "V", "Z")
     return [table_left(), table_right(), candelabra(), pt, pb, curtain(), chair(), tableware(),
-            chandelier(), bt, bb]
+            chandelier(), bt, bb, wainscot()]
 
 
 def build():
@@ -759,10 +804,11 @@ def build():
     A.write("sprFloor2", floor2(), (0, 0), (0, 0, 19, 6), group=g,
             use="banquet hall one-way floor (clothed shelf): 0 left, 1 middle, 2 right, 3 single")
     A.write("sprBack2", back2(), (0, 0), (0, 0, 19, 19), group=g,
-            use="banquet hall back wall: 0 damask, 1 wainscot, 2 torn to the stone, 3 peeling strip")
+            use="banquet hall back wall: 0 damask, 1 damp stain, 2 torn to the stone, 3 peeling strip")
     A.write("sprDeco2", deco2(), (0, 0), (0, 0, 19, 19), group=g,
             use="banquet hall decorations: 0-1 broken table, 2 candelabra, 3-4 slashed portrait, "
-                "5 curtain, 6 toppled chair, 7 spilled tableware, 8 hanging chandelier, 9-10 banner")
+                "5 curtain, 6 toppled chair, 7 spilled tableware, 8 hanging chandelier, 9-10 banner, "
+                "11 wainscot (a band along the foot of a wall)")
 
 
 if __name__ == "__main__":
