@@ -265,6 +265,12 @@ bool load_small_font(const std::string& sprites_dir, FontAtlas& out,
                                   out, errors);
 }
 
+bool load_language_font(const std::string& assets_dir, std::string_view font_name, FontAtlas& out,
+                        std::vector<std::string>& errors) {
+    if (font_name == "font_small") return load_small_font(assets_dir + "/sprites", out, errors);
+    return load_font_atlas(assets_dir + "/fonts", font_name, out, errors);
+}
+
 int text_line_count(std::string_view text) {
     return 1 + int(std::count(text.begin(), text.end(), '\n'));
 }

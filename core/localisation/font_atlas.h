@@ -63,6 +63,11 @@ bool font_from_sprite_strip(const Image& strip, int frames, std::u32string_view 
 bool load_small_font(const std::string& sprites_dir, FontAtlas& out,
                      std::vector<std::string>& errors);
 
+// The font a language table names: "font_small" is the small font from
+// `assets_dir`/sprites, any other name an atlas in `assets_dir`/fonts.
+bool load_language_font(const std::string& assets_dir, std::string_view font_name, FontAtlas& out,
+                        std::vector<std::string>& errors);
+
 // Measures UTF-8 text as the renderer lays it out: lines split at "\n", each
 // the sum of its glyphs' advances; characters the font lacks count 0.
 int text_width(const FontAtlas& font, std::string_view text);  // px, the widest line

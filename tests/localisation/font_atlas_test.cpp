@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/localisation/font_atlas.h"
+#include "core/localisation/language_data.h"
 #include "core/localisation/utf8.h"
 
 namespace zk {
@@ -194,6 +195,39 @@ TEST(Utf8, DecodesAndRefusesIllFormedBytes) {
         size_t at = 99;
         EXPECT_FALSE(utf8_decode_strict(c.bytes, out, &at)) << c.bytes;
         EXPECT_EQ(at, c.bad_at) << c.bytes;
+    }
+}
+
+TEST(Robustness, ScrambledInputIsReportedNeverFatal) {
+    // Byte soup built from the pieces the formats are made of, so the parsers
+    // get deep enough to meet the odd cases (a fixed seed keeps it repeatable).
+    const std::vector<std::string> pieces = {
+        "text_sign[",  "]",      " = ",       "\n",
+        "|",           "#",      "U+",        "AC00",
+        " 0",          " 3",     " -1",       "=",
+        "line_height", "glyphs", "text_back", "font_offset_y",
+        "\xEA\xB0",    "\x80",   "\\",        "99999999999",
+        "[2",          "\r",     " ",         "text_cutscene[4]"};
+    uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    const Image atlas(8, 8);
+    for (int round = 0; round < 500; ++round) {
+        std::string text;
+        const int n = int(next() % 40);
+        for (int k = 0; k < n; ++k)
+            text += pieces[next() % pieces.size()];
+        LanguageData data;
+        std::vector<std::string> errors;
+        parse_language_table(text, data, errors);
+        EXPECT_EQ(data.array("text_sign").size(), 40u);
+        FontAtlas font;
+        errors.clear();
+        parse_font_atlas(text, atlas, font, errors);
+        for (const GlyphRecord& g : font.glyphs)
+            EXPECT_LE(g.image.w, 8);
     }
 }
 

@@ -61,11 +61,7 @@ class ShippedTables : public ::testing::Test {
             load_errors_[n] = load_language(kRoot + "/assets/text", n, l.data, errors);
             load_messages_[n] = joined(errors);
             errors.clear();
-            const std::string& font = l.data.font();
-            if (font == "font_small")
-                load_small_font(kRoot + "/assets/sprites", l.font, errors);
-            else
-                load_font_atlas(kRoot + "/assets/fonts", font, l.font, errors);
+            load_language_font(kRoot + "/assets", l.data.font(), l.font, errors);
             font_messages_[n] = joined(errors);
             langs_->push_back(std::move(l));
         }
