@@ -441,47 +441,45 @@ def wainscot():
 
 
 # [SECTION] decorations ----------------------------------------------------
-def banner(top, bottom, cloth, cloth_dark, cloth_hi, emblem):
-    # top cell: the pole and upper cloth; bottom cell: the emblem and the tails
+def banner(cloth, cloth_dark, trim, emblem):
+    """A hanging banner over two cells: the pole and a crescent moon on top,
+    a star and swallow tails below. Gold trim runs down both sides."""
     t = A.canvas(C, C)
-    A.hline(t, 1, 18, 2, "k")
-    A.hline(t, 1, 18, 3, "6")
-    A.hline(t, 1, 18, 4, "3")
-    A.hline(t, 1, 18, 5, "k")
-    A.rect(t, 0, 2, 1, 5, "z")
-    A.rect(t, 18, 2, 19, 5, "z")
-    A.rect(t, 4, 5, 15, 19, cloth)
-    A.vline(t, 4, 5, 19, cloth_hi)
-    A.vline(t, 14, 5, 19, cloth_dark)
-    A.vline(t, 15, 5, 19, cloth_dark)
-    A.vline(t, 3, 5, 19, "k")
-    A.vline(t, 16, 5, 19, "k")
-    A.hline(t, 5, 13, 7, emblem)
-    # the crest: a crescent moon over a tower
     b = A.canvas(C, C)
-    A.rect(b, 4, 0, 15, 12, cloth)
-    A.vline(b, 4, 0, 12, cloth_hi)
-    A.vline(b, 14, 0, 14, cloth_dark)
-    A.vline(b, 15, 0, 14, cloth_dark)
-    crest = [(9, 0), (8, 1), (8, 2), (9, 3), (10, 3), (11, 2), (7, 1), (7, 2)]
-    for (x, y) in crest:
-        A.put(t, x, 12 + y, emblem)
-    A.rect(t, 8, 15, 11, 19, emblem)
-    A.put(t, 9, 16, cloth_dark)
-    A.put(t, 10, 16, cloth_dark)
-    A.rect(b, 8, 0, 11, 2, emblem)
-    A.put(b, 9, 1, cloth_dark)
+    # the pole with its finials
+    A.hline(t, 1, 18, 2, "6")
+    A.hline(t, 1, 18, 3, "4")
+    A.rect(t, 0, 1, 1, 4, "z")
+    A.rect(t, 18, 1, 19, 4, "z")
+    A.put(t, 0, 1, "Z")
+    A.put(t, 18, 1, "Z")
+    for img, y0, y1 in ((t, 4, 19), (b, 0, 12)):
+        A.rect(img, 4, y0, 15, y1, cloth)
+        A.vline(img, 14, y0, y1, cloth_dark)
+        A.vline(img, 15, y0, y1, cloth_dark)
+        A.vline(img, 5, y0, y1, trim)
+        A.vline(img, 13, y0, y1, trim)
+    A.hline(t, 4, 15, 4, cloth_dark)
+    A.hline(t, 5, 13, 6, trim)
+    # the crescent: a disc with a second, offset disc taken out of it
+    for y in range(C):
+        for x in range(C):
+            d1 = math.hypot(x + 0.5 - 9.5, y + 0.5 - 13.0)
+            d2 = math.hypot(x + 0.5 - 11.0, y + 0.5 - 12.0)
+            if d1 <= 3.6 and d2 > 2.9:
+                A.put(t, x, y, emblem)
+    # a four-point star in the lower cell
+    for (x, y) in [(9, 2), (9, 3), (8, 4), (9, 4), (10, 4), (7, 5), (8, 5), (9, 5), (10, 5), (11, 5),
+                   (8, 6), (9, 6), (10, 6), (9, 7), (9, 8)]:
+        A.put(b, x, y, emblem)
     # swallow tails
     for y in range(13, 18):
         k = y - 12
         A.hline(b, 4, 4 + max(0, 5 - k), y, cloth)
+        A.put(b, 5, y, trim) if 5 <= 4 + max(0, 5 - k) else None
         A.hline(b, 15 - max(0, 5 - k), 15, y, cloth_dark)
-    A.hline(b, 5, 14, 12, cloth)
-    A.vline(b, 3, 0, 17, "k")
-    A.vline(b, 16, 0, 17, "k")
-    b = A.outline(b)
-    t = A.outline(t)
-    return t, b
+        A.put(b, 13, y, trim) if 13 >= 15 - max(0, 5 - k) else None
+    return A.outline(t), A.outline(b)
 
 
 def window():
@@ -541,10 +539,13 @@ def torch_bracket():
     A.hline(img, 8, 11, 9, "3")
     A.vline(img, 9, 9, 11, "3")
     A.vline(img, 10, 9, 11, "2")
-    # soot on the wall above
-    for (x, y, c) in [(9, 3, "1"), (10, 2, "1"), (9, 1, "1"), (10, 4, "1"), (11, 3, "1")]:
-        A.put(img, x, y, c)
-    return A.outline(img)
+    out = A.outline(img)
+    # soot the flame has left on the wall above: a dither, no outline
+    for y in range(0, 5):
+        for x in range(7, 13):
+            if (x + y) % 2 == 0 and abs(x - 9.5) < 1 + y * 0.5:
+                A.put(out, x, y, "1")
+    return out
 
 
 def chains():
@@ -766,14 +767,14 @@ def chandelier():
 
 
 def deco1():
-    bt, bb = banner(None, None, "R", "r", "F", "z")
+    bt, bb = banner("R", "r", "N", "z")
     wt, wb = window()
     return [bt, bb, wt, wb, torch_bracket(), chains(), cobweb(), rubble_skull()]
 
 
 def deco2():
     pt, pb = portrait()
-    bt, bb = banner(None, None, "v", "q", "V", "Z")
+    bt, bb = banner("v", "q", "z", "Z")
     return [table_left(), table_right(), candelabra(), pt, pb, curtain(), chair(), tableware(),
             chandelier(), bt, bb, wainscot()]
 
