@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -358,6 +360,20 @@ TEST_F(ShippedTables, RendererFontsMeasureTheSameAsTheseChecks) {
             }
         }
     }
+}
+
+TEST(GeneratedFonts, MatchTheirSources) {
+    // The strip and the atlases are generated from tools/fontgen/font_small.txt,
+    // the tables and Debian's bitmap fonts; a source edited without running
+    // the generator must not slip through.
+    namespace fs = std::filesystem;
+    if (!fs::exists("/usr/bin/python3") ||
+        !fs::exists("/usr/share/fonts/X11/misc/shnmk12.pcf.gz") ||
+        !fs::exists("/usr/share/fonts/X11/75dpi/gulim12.pcf.gz"))
+        GTEST_SKIP() << "python3 or the bitmap font packages (scripts/packages/localisation.txt) "
+                        "are missing";
+    const std::string cmd = "/usr/bin/python3 '" + kRoot + "/tools/fontgen/fontgen.py' --check";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "run: python3 tools/fontgen/fontgen.py";
 }
 
 }  // namespace
