@@ -32,7 +32,7 @@ def beam():
 
 def hurt_overlay():
     """Red creeping in from the edges; stretched over the whole view."""
-    w, h = 72, 90
+    w, h = 144, 180  # half the view: stretched 2x, the falloff shows no steps
     img = A.canvas(w, h)
     for y in range(h):
         for x in range(w):
@@ -217,7 +217,7 @@ def build():
     g = "effects"
     A.write("sprPlAtk", beam(), (0, 4), (0, 0, 47, 7), group=g,
             use="the beam from a struck core: 0 soft glow, 1 core line; 48 px long, origin at its start")
-    A.write("sprPlayerHurtEffect", [hurt_overlay()], (0, 0), (0, 0, 71, 89), group=g,
+    A.write("sprPlayerHurtEffect", [hurt_overlay()], (0, 0), (0, 0, 143, 179), group=g,
             use="hurt overlay: red edges, stretched over the view and drawn additively")
     A.write("sprTwinkle", twinkle(), (4, 4), (0, 0, 8, 8), group=g, speed=0.5,
             use="sparkle: flares up and dies")

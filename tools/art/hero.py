@@ -68,6 +68,16 @@ def squash(img, rows_out=(19, 23)):
     keep = [r for r in range(H) if r not in rows_out]
     out = A.canvas(W, H)
     out[H - len(keep):] = img[keep]
+    # the cloak spreads a pixel each way as he lands
+    for y in range(22, 28):
+        xs = np.nonzero(out[y, :, 3])[0]
+        if len(xs) == 0:
+            continue
+        l, r = xs.min(), xs.max()
+        if l > 0:
+            out[y, l - 1] = out[y, l]
+        if r < W - 2:
+            out[y, r + 1] = out[y, r]
     return out
 
 
@@ -274,41 +284,22 @@ def stand_frame():
     return A.outline(img)
 
 
-# Lying on his back, arms out, eyes crossed out.
-LYING = [
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "..................R.............",
-    "..........bbbbb..RR.............",
-    "........bbbbbbbbbRR..ss.........",
-    "......sbbbbbbbbbbRbbbbbsb.qq....",
-    ".....sb1W1W1bbbbbRbbbbbbbbqqq...",
-    "....sbb11W11bbbbbRbbbbbbbbqqqv..",
-    "....sb1W1W1bbbbbbRbbbbbbbbbqqv..",
-    "....ssb111bbbbbsRRsbbbbsbbqqq...",
-    ".....sssbbbbssssRRssssssss.qq...",
-    "......sdsdsdsdsdRdsdsdsdsd......",
-    "................................",
+# Lying on his back, head to the left, the face of his hood turned to the
+# sky with its eyes crossed out; the scarf spills onto the floor.
+LYING = ["................................"] * 21 + [
+    "......bbbbb.....................",
+    "....bbbbbbbbb...................",
+    "...bbb11111bbb..................",
+    "..bbW1W1W1WbbbRR................",
+    "..bb1W111W1bbbRrbbbbbbbb........",
+    ".sbbW1W1W1WbbbRrbbbbbbbbbbb.qq..",
+    ".sbbb11111bbbbRrbbbbbbbbbbbbqqq.",
+    ".ssbbbbbbbbbbsRrbbbbsbbbbbbbqqqv",
+    "..ssssbbbssssRRrssssssssssssqqv.",
+    "...dddsdsdsdRRrsdsdsdsdsdsdsdd..",
+    "...........rRR..................",
 ]
+assert len(LYING) == 32 and all(len(r) == 32 for r in LYING)
 
 
 def dead_frames():
