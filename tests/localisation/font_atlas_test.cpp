@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/globals.h"
 #include "core/localisation/font_atlas.h"
 #include "core/localisation/language_data.h"
 #include "core/localisation/utf8.h"
@@ -160,6 +161,8 @@ TEST(SmallFontCharacters, SpaceToUnderscoreThenLowercase) {
     EXPECT_EQ(s[64], U'a');
     EXPECT_EQ(s.back(), U'z');
     EXPECT_EQ(s.find(U'`'), std::u32string_view::npos);
+    // The strip's frame order is the game's character string.
+    EXPECT_EQ(std::string(s.begin(), s.end()), std::string(kFontSmallIncludes));
 }
 
 TEST(TextMeasure, LinesAndMissingCharacters) {
