@@ -266,7 +266,12 @@ def glass_block(ramp, rune):
     A.put(img, 2, 2, l2)
     for (x, y, c) in rune:
         A.put(img, x, y, c)
-    return A.outline(img)
+    # a dark rim so a lone block stands off the back wall
+    A.hline(img, 0, 19, 0, "k")
+    A.hline(img, 0, 19, 19, "k")
+    A.vline(img, 0, 0, 19, "k")
+    A.vline(img, 19, 0, 19, "k")
+    return img
 
 
 def rune_points(shape, c1, c2):

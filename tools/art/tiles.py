@@ -800,6 +800,11 @@ def build():
             use="travelling floor, two cells wide")
     A.write("sprRailHorizontal", rail(), (0, 0), (0, 7, 19, 12), group=g,
             use="rail of a moving part: 0 left end, 1 middle, 2 right end")
+    marble = {"1": "k", "2": "p", "3": "q", "4": "v", "5": "V", "6": "V", "O": "o", "w": "O"}
+    A.write("sprBreakableWall2", [A.recolor(breakable_wall1(), marble)], (0, 0), (0, 0, 19, 19),
+            group=g, use="breakable block (banquet hall): cracked loose marble")
+    A.write("sprBreakableFloor2", [A.recolor(breakable_floor1(), marble)], (0, 0), (0, 0, 19, 19),
+            group=g, use="breakable floor (banquet hall): loose marble slabs on a rotten beam")
     A.write("sprWall2", wall2(), (0, 0), (0, 0, 19, 19), group=g,
             use="banquet hall walls; frame = neighbour mask (1 up, 2 right, 4 down, 8 left)")
     A.write("sprFloor2", floor2(), (0, 0), (0, 0, 19, 6), group=g,
