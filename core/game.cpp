@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/files.h"
+#include "engine/music/music.h"
 #include "stage/tile_layer.h"
 #include "engine/render/sprite.h"
 
@@ -30,6 +31,11 @@ Game::Game(Platform& p, GameOptions opts)
     };
     view_surface.create(world.view.width, world.view.height);
     renderer.set_base_target(&view_surface);
+    // Music tracks are scores rendered on the bank's worker threads.
+    audio.bank().register_decoder(".mus", [](std::string_view bytes, std::string& error) {
+        return render_music(bytes, error);
+    });
+    audio.load_assets(asset_dir);
 }
 
 Game::~Game() = default;
@@ -43,6 +49,8 @@ void Game::frame() {
     world.run_frame(in);
     draw();
     world.end_frame();
+    audio.mix_game_frame(audio_frame_);
+    platform.queue_audio(audio_frame_.data(), int(audio_frame_.size() / 2));
     ++frames_run_;
 }
 

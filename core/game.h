@@ -12,6 +12,7 @@
 #include "core/floors/room_order.h"
 #include "core/globals.h"
 #include "engine/assets/room_library.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_bank.h"
@@ -45,6 +46,7 @@ public:
     Platform& platform;
     World world;
     SpriteBank sprites;
+    AudioSystem audio;
     // The view: everything in the room is drawn into it through the camera,
     // then the display layer on top in view pixels.
     Surface view_surface;
@@ -72,6 +74,7 @@ public:
 
 private:
     uint64_t frames_run_ = 0;
+    std::vector<float> audio_frame_;  // one frame of mixed stereo sound
 };
 
 inline Game& game_of(const Instance& i) { return *static_cast<Game*>(i.world->owner); }

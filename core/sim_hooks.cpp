@@ -2,6 +2,7 @@
 
 #include "core/floors/floor_registry.h"
 #include "engine/assets/files.h"
+#include "engine/music/music.h"
 #include "engine/render/png.h"
 
 namespace zk {
@@ -64,17 +65,33 @@ bool SimSession::write_shot(const std::string& path, std::string& error) {
 }
 
 bool SimSession::capture_audio(std::string& error) {
-    error = "--audio needs the mixer, which this build does not have yet";
-    return false;
+    game.audio.start_capture();
+    return true;
 }
 
 bool SimSession::write_audio(const std::string& path, std::string& error) {
-    return capture_audio(error);
+    return game.audio.write_capture(path, error);
 }
 
 bool sim_render_sound(const std::string& name, const std::string& path, std::string& error) {
-    error = "--sound needs the sound bank, which this build does not have yet";
-    return false;
+    AudioSystem audio;
+    audio.bank().register_decoder(".mus", [](std::string_view bytes, std::string& err) {
+        return render_music(bytes, err);
+    });
+    if (!audio.load_assets(find_asset_dir())) {
+        error = "cannot read the sound assets";
+        return false;
+    }
+    if (audio.sound_id(name) < 0) {
+        error = "no sound named " + name;
+        return false;
+    }
+    std::string why;
+    if (!render_sound_to_wav(audio.bank(), name, path, 120, &why)) {
+        error = why.empty() ? "cannot render " + name + " to " + path : why;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zk

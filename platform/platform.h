@@ -39,6 +39,12 @@ public:
     // Shows the finished display picture (the view scaled, plus bars).
     virtual void present(const Image& display) {}
 
+    // --- sound: every game frame hands over exactly 1/60 s of mixed stereo
+    // samples (44100 Hz, interleaved float); the platform queues them for the
+    // device. Queuing by game frame keeps the game's sound state (what is
+    // still playing) a function of the frames run, as everything else is.
+    virtual void queue_audio(const float* stereo, int frames) {}
+
     // --- input: the record for the next frame
     virtual InputFrame poll_input() = 0;
     virtual bool quit_requested() const { return false; }
