@@ -232,6 +232,8 @@ void parse_part_line(LineParser& lp, SfxPart& p) {
         for (; i < w.size() && w[i] != "step"; ++i) {
             if (w[i] == "-")
                 p.seq_hz.push_back(0);
+            else if (w[i] == "~")
+                p.seq_hz.push_back(-1);  // holds the note before it one step longer
             else
                 p.seq_hz.push_back(lp.hz(i));
         }
@@ -506,6 +508,14 @@ void render_trigger(const SfxPart& p, uint32_t seed, float ratio, float gain,
     double phase = 0, mod_phase = 0;
     const float sweep_s = p.sweep_s > 0 ? p.sweep_s : std::max(notes_s, 0.001f);
     const float gate = p.seq_hz.empty() ? p.gate_s : p.seq_step_s * 0.85f;
+    // For a melody: the note each step belongs to (a tie belongs to the note
+    // it holds) and how many steps that note lasts.
+    std::vector<size_t> head(p.seq_hz.size());
+    std::vector<int> steps(p.seq_hz.size(), 1);
+    for (size_t k = 0; k < p.seq_hz.size(); ++k) {
+        head[k] = (p.seq_hz[k] < 0 && k > 0) ? head[k - 1] : k;
+        if (head[k] != k) ++steps[head[k]];
+    }
     const float drive_norm = p.drive > 0 ? 1.0f / std::tanh(p.drive) : 1.0f;
 
     for (size_t i = 0; i < buf.size(); ++i) {
@@ -513,10 +523,11 @@ void render_trigger(const SfxPart& p, uint32_t seed, float ratio, float gain,
         // Which note, and how far into it.
         float base = p.freq_hz, tn = t, note_gate = gate;
         if (!p.seq_hz.empty()) {
-            size_t k = std::min(p.seq_hz.size() - 1, size_t(t / p.seq_step_s));
+            const size_t k = head[std::min(p.seq_hz.size() - 1, size_t(t / p.seq_step_s))];
             tn = t - float(k) * p.seq_step_s;
+            note_gate = gate + float(steps[k] - 1) * p.seq_step_s;
             base = p.seq_hz[k];
-            if (base <= 0) continue;  // a rest
+            if (base <= 0) continue;  // a rest, or a tie with nothing to hold
         }
         const float amp = envelope(p, tn, note_gate);
         if (amp <= 0 && t > notes_s) continue;

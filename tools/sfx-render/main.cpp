@@ -1,11 +1,13 @@
 // sfx-render: renders the game's sounds to WAV files and prints what the
 // loudness matching did, for listening to the set side by side.
 //
-//   sfx-render [--assets DIR] [--out DIR] [--check] [NAME...]
+//   sfx-render [--assets DIR] [--out DIR] [--pictures] [--check] [NAME...]
 //
 // Without names it renders every sound of the bank's manifest that is not
-// music. --check writes nothing and exits 1 if any sound is missing, silent
-// or reaches full scale.
+// music. --pictures also writes NAME.png, a spectrogram over the waveform.
+// --check writes nothing and exits 1 if any sound is missing, silent or
+// reaches full scale.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,10 +17,12 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/sfx.h"
 #include "engine/audio/wav.h"
+#include "engine/render/png.h"
+#include "tools/sfx-render/picture.h"
 
 int main(int argc, char** argv) {
     std::string assets = ZK_ASSET_DIR, out = ".";
-    bool check = false;
+    bool check = false, pictures = false;
     std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -28,6 +32,8 @@ int main(int argc, char** argv) {
             out = argv[++i];
         else if (a == "--check")
             check = true;
+        else if (a == "--pictures")
+            pictures = true;
         else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr, "sfx-render: unknown option %s\n", a.c_str());
             return 2;
@@ -76,6 +82,15 @@ int main(int argc, char** argv) {
             if (!zk::render_sound_to_wav(bank, name, out + "/" + name + ".wav", 120, &err)) {
                 std::fprintf(stderr, "sfx-render: %s\n", err.c_str());
                 ++bad;
+            }
+            if (pictures) {
+                const int width =
+                    std::clamp(int(double(pcm->frames()) / pcm->sample_rate * 400), 200, 1200);
+                if (!zk::write_png_file(out + "/" + name + ".png", zk::sound_picture(*pcm, width),
+                                        &err)) {
+                    std::fprintf(stderr, "sfx-render: %s\n", err.c_str());
+                    ++bad;
+                }
             }
         }
     }
