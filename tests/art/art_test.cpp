@@ -221,6 +221,30 @@ TEST(ArtSprites, GeometryTheGameReliesOn) {
     }
 }
 
+bool same_frame(const Loaded& a, int fa, const Loaded& b, int fb) {
+    if (a.fw != b.fw || a.png.h != b.png.h) return false;
+    for (int y = 0; y < a.png.h; ++y)
+        for (int x = 0; x < a.fw; ++x)
+            for (int c = 0; c < 4; ++c)
+                if (a.png.at(fa * a.fw + x, y)[c] != b.png.at(fb * b.fw + x, y)[c]) return false;
+    return true;
+}
+
+// A strip whose neighbouring frames are equal shows a stall in its animation
+// (or a frame index that means nothing); every listed strip changes each frame.
+TEST(ArtSprites, NeighbouringFramesDiffer) {
+    for (const auto& name : listed_sprites()) {
+        SCOPED_TRACE(name);
+        Loaded s = load(name);
+        for (int f = 0; f + 1 < s.info.frames; ++f)
+            EXPECT_FALSE(same_frame(s, f, s, f + 1)) << "frames " << f << " and " << f + 1;
+    }
+    // the watcher's alive loop starts on the look the enemy code shows
+    Loaded en = load("sprEn0"), idle = load("sprEn0Idle");
+    EXPECT_TRUE(same_frame(en, 0, idle, 0));
+    EXPECT_FALSE(same_frame(en, 1, idle, 0));
+}
+
 // His box is 20 x 30 with the last row on y and its middle on x + 10, y - 15;
 // the missile mask sits inside it around the same middle.
 TEST(ArtSprites, HeroBoxStandsOnHisFeet) {

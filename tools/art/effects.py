@@ -139,19 +139,25 @@ def missile_vanish(n=4):
 
 
 def light_piece(n=8):
-    """A spinning glint of light: a small lozenge turning edge-on and back."""
+    """A spinning glint of light: a lozenge turning edge-on and round again,
+    its far face a shade warmer, so every frame differs from the next."""
     frames = []
     s = 8
+    widths = [3.5, 2.6, 1.8, 1.0, 1.0, 1.8, 2.6, 3.5]
     for i in range(n):
         img = A.canvas(s, s)
-        a = i / n * math.pi
-        wx = abs(math.cos(a)) * 2.5 + 1.0
+        wx = widths[i]
+        front = i < 4
         for y in range(s):
             for x in range(s):
                 dx, dy = x + 0.5 - 4, y + 0.5 - 4
-                if abs(dx) / wx + abs(dy) / 3.5 <= 1:
-                    t = abs(dx) / wx + abs(dy) / 3.5
-                    A.put(img, x, y, "Y" if t < 0.35 else ("y" if t < 0.7 else "T"))
+                t = abs(dx) / wx + abs(dy) / 3.5
+                if t <= 1:
+                    if front:
+                        c = "Y" if t < 0.35 else ("y" if t < 0.7 else "T")
+                    else:
+                        c = "y" if t < 0.35 else ("T" if t < 0.7 else "t")
+                    A.put(img, x, y, c)
         frames.append(img)
     return frames
 
