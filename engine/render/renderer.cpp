@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/render/font.h"
 #include "engine/render/report.h"
@@ -44,21 +47,63 @@ inline int clampi(int v, int lo, int hi) {
 
 constexpr double kFix = 4294967296.0;  // 32.32 fixed point for stepping through a part
 
+// floor and ceil without a library call, for values that may be huge or
+// not finite (they come out clamped to +-2^52).
+inline double ffloor(double v) {
+    if (!(v > -4.5e15)) return -4.5e15;
+    if (!(v < 4.5e15)) return 4.5e15;
+    double t = double(int64_t(v));
+    return t > v ? t - 1 : t;
+}
+inline double fceil(double v) {
+    if (!(v > -4.5e15)) return -4.5e15;
+    if (!(v < 4.5e15)) return 4.5e15;
+    double t = double(int64_t(v));
+    return t < v ? t + 1 : t;
+}
+// To 32.32 fixed point, rounded down; callers keep |v| well below 2^31.
+inline int64_t to_fix(double v) {
+    double t = v * kFix;
+    if (!(t > -9e18)) return int64_t(-9e18);
+    if (!(t < 9e18)) return int64_t(9e18);
+    int64_t i = int64_t(t);
+    return double(i) > t ? i - 1 : i;
+}
+
 // Narrows the pixel range [lo, hi) to the pixels X whose centres give
-// 0 <= u0 + du (X + 0.5) < w.
-inline void solve_span(double u0, double du, double w, double& lo, double& hi) {
+// 0 <= u0 + du (X + 0.5) < w. The bounds come from the reciprocal of du and
+// are then settled by testing the end pixels exactly, so a pixel centre that
+// lies exactly on the part's edge is decided the same way as everywhere else.
+inline void solve_span(double u0, double du, double inv_du, double w, double& lo, double& hi) {
     if (du == 0) {
         if (!(u0 >= 0 && u0 < w)) hi = lo;
         return;
     }
-    double a, b;
+    auto inside = [&](double X) {
+        double u = u0 + du * (X + 0.5);
+        return u >= 0 && u < w;
+    };
+    double a, b;  // [a, b): the pixels inside
     if (du > 0) {
-        a = std::ceil((0 - u0) / du - 0.5);
-        b = std::ceil((w - u0) / du - 0.5);
+        a = fceil((0 - u0) * inv_du - 0.5);
+        b = fceil((w - u0) * inv_du - 0.5);
     } else {
-        a = std::floor((w - u0) / du - 0.5) + 1;
-        b = std::floor((0 - u0) / du - 0.5) + 1;
+        a = ffloor((w - u0) * inv_du - 0.5) + 1;
+        b = ffloor((0 - u0) * inv_du - 0.5) + 1;
     }
+    a = std::max(a, lo - 1), b = std::min(b, hi + 1);
+    if (a >= b) {
+        hi = lo;
+        return;
+    }
+    for (int k = 0; k < 2 && inside(a - 1); ++k)
+        a -= 1;
+    while (a < b && !inside(a))
+        a += 1;
+    for (int k = 0; k < 2 && inside(b); ++k)
+        b += 1;
+    while (b > a && !inside(b - 1))
+        b -= 1;
     lo = std::max(lo, a);
     hi = std::min(hi, b);
 }
@@ -85,47 +130,153 @@ inline float corner_fraction(double u, double n) {
 // [SECTION] Blending a row
 // ---------------------------------------------------------------------------
 
-void blend_normal(uint8_t* d, const uint8_t* s, int n) {
-    for (int i = 0; i < n; ++i, d += 4, s += 4) {
-        int sa = s[3];
-        if (sa == 0) continue;
-        int da = d[3];
-        if (sa == 255 || da == 0) {
-            std::memcpy(d, s, 4);
-            continue;
-        }
-        if (da == 255) {
-            int ia = 255 - sa;
-            d[0] = uint8_t(div255(s[0] * sa + d[0] * ia));
-            d[1] = uint8_t(div255(s[1] * sa + d[1] * ia));
-            d[2] = uint8_t(div255(s[2] * sa + d[2] * ia));
-            continue;
-        }
-        // Both partly transparent: straight-alpha "over".
-        int ws = sa * 255, wd = da * (255 - sa), wt = ws + wd;
-        for (int k = 0; k < 3; ++k)
-            d[k] = uint8_t((s[k] * ws + d[k] * wd + wt / 2) / wt);
-        d[3] = uint8_t((wt + 127) / 255);
+// One pixel of straight-alpha "over"; the destination may be transparent.
+inline void over_pixel(uint8_t* d, const uint8_t* s) {
+    int sa = s[3];
+    if (sa == 0) return;
+    int da = d[3];
+    if (sa == 255 || da == 0) {
+        std::memcpy(d, s, 4);
+        return;
     }
+    if (da == 255) {
+        int ia = 255 - sa;
+        d[0] = uint8_t(div255(s[0] * sa + d[0] * ia));
+        d[1] = uint8_t(div255(s[1] * sa + d[1] * ia));
+        d[2] = uint8_t(div255(s[2] * sa + d[2] * ia));
+        return;
+    }
+    int ws = sa * 255, wd = da * (255 - sa), wt = ws + wd;
+    for (int k = 0; k < 3; ++k)
+        d[k] = uint8_t((s[k] * ws + d[k] * wd + wt / 2) / wt);
+    d[3] = uint8_t((wt + 127) / 255);
+}
+
+inline void add_pixel(uint8_t* d, const uint8_t* s) {
+    int sa = s[3];
+    if (sa == 0) return;
+    for (int k = 0; k < 3; ++k)
+        d[k] = uint8_t(std::min(255, d[k] + div255(s[k] * sa)));
+    d[3] = uint8_t(d[3] + div255(sa * (255 - d[3])));
+}
+
+inline void subtract_pixel(uint8_t* d, const uint8_t* s) {
+    int sa = s[3];
+    if (sa == 0) return;
+    for (int k = 0; k < 3; ++k)
+        d[k] = uint8_t(div255(d[k] * (255 - div255(s[k] * sa))));
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time in 16-bit lanes. The results are the same bytes as
+// the one-pixel forms above: x / 255 is rounded the same way.
+struct Sse {
+    __m128i zero = _mm_setzero_si128();
+    __m128i c128 = _mm_set1_epi16(128);
+    __m128i c255 = _mm_set1_epi16(255);
+    __m128i alpha_bytes = _mm_set1_epi32(int(0xFF000000u));
+    __m128i alpha_lanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    __m128i colour_lanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+
+    __m128i div255(__m128i x) const {
+        x = _mm_add_epi16(x, c128);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    }
+    static __m128i broadcast_alpha(__m128i v16) {
+        v16 = _mm_shufflelo_epi16(v16, _MM_SHUFFLE(3, 3, 3, 3));
+        return _mm_shufflehi_epi16(v16, _MM_SHUFFLE(3, 3, 3, 3));
+    }
+    // s over an opaque d: colour lerps by sa, alpha stays 255.
+    __m128i over_half(__m128i s16, __m128i d16) const {
+        __m128i a = broadcast_alpha(s16);
+        s16 = _mm_or_si128(_mm_and_si128(s16, colour_lanes), alpha_lanes);
+        __m128i x =
+            _mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(c255, a)));
+        return div255(x);
+    }
+    bool all_opaque(__m128i d) const {
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(d, alpha_bytes), alpha_bytes)) ==
+               0xFFFF;
+    }
+    bool all_clear(__m128i s) const {
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(s, alpha_bytes), zero)) == 0xFFFF;
+    }
+};
+#endif
+
+void blend_normal(uint8_t* d, const uint8_t* s, int n) {
+    int i = 0;
+#if defined(__SSE2__)
+    const Sse k;
+    for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        if (k.all_clear(sv)) continue;
+        if (k.all_opaque(sv)) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), sv);
+            continue;
+        }
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        if (!k.all_opaque(dv)) {
+            for (int j = 0; j < 4; ++j)
+                over_pixel(d + 4 * j, s + 4 * j);
+            continue;
+        }
+        __m128i lo = k.over_half(_mm_unpacklo_epi8(sv, k.zero), _mm_unpacklo_epi8(dv, k.zero));
+        __m128i hi = k.over_half(_mm_unpackhi_epi8(sv, k.zero), _mm_unpackhi_epi8(dv, k.zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i, d += 4, s += 4)
+        over_pixel(d, s);
 }
 
 void blend_add(uint8_t* d, const uint8_t* s, int n) {
-    for (int i = 0; i < n; ++i, d += 4, s += 4) {
-        int sa = s[3];
-        if (sa == 0) continue;
-        for (int k = 0; k < 3; ++k)
-            d[k] = uint8_t(std::min(255, d[k] + div255(s[k] * sa)));
-        d[3] = uint8_t(d[3] + div255(sa * (255 - d[3])));
+    int i = 0;
+#if defined(__SSE2__)
+    const Sse k;
+    for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        if (k.all_clear(sv)) continue;
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        // Alpha lane of the source becomes 255 - da, so the product there is
+        // sa (255 - da) / 255 and the saturating add gives da + sa (1 - da).
+        __m128i sx =
+            _mm_or_si128(_mm_andnot_si128(k.alpha_bytes, sv), _mm_andnot_si128(dv, k.alpha_bytes));
+        auto half = [&](__m128i s8, __m128i sa8) {
+            __m128i s16 = _mm_unpacklo_epi8(s8, k.zero);
+            __m128i a16 = Sse::broadcast_alpha(_mm_unpacklo_epi8(sa8, k.zero));
+            return k.div255(_mm_mullo_epi16(s16, a16));
+        };
+        __m128i lo = half(sx, sv);
+        __m128i hi = half(_mm_unpackhi_epi64(sx, sx), _mm_unpackhi_epi64(sv, sv));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_adds_epu8(dv, _mm_packus_epi16(lo, hi)));
     }
+#endif
+    for (; i < n; ++i, d += 4, s += 4)
+        add_pixel(d, s);
 }
 
 void blend_subtract(uint8_t* d, const uint8_t* s, int n) {
-    for (int i = 0; i < n; ++i, d += 4, s += 4) {
-        int sa = s[3];
-        if (sa == 0) continue;
-        for (int k = 0; k < 3; ++k)
-            d[k] = uint8_t(div255(d[k] * (255 - div255(s[k] * sa))));
+    int i = 0;
+#if defined(__SSE2__)
+    const Sse k;
+    for (; i + 4 <= n; i += 4, d += 16, s += 16) {
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        if (k.all_clear(sv)) continue;
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        auto half = [&](__m128i s16, __m128i d16) {
+            __m128i a = Sse::broadcast_alpha(s16);
+            __m128i t = k.div255(_mm_mullo_epi16(_mm_and_si128(s16, k.colour_lanes), a));
+            return k.div255(_mm_mullo_epi16(d16, _mm_sub_epi16(k.c255, t)));
+        };
+        __m128i lo = half(_mm_unpacklo_epi8(sv, k.zero), _mm_unpacklo_epi8(dv, k.zero));
+        __m128i hi = half(_mm_unpackhi_epi8(sv, k.zero), _mm_unpackhi_epi8(dv, k.zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
     }
+#endif
+    for (; i < n; ++i, d += 4, s += 4)
+        subtract_pixel(d, s);
 }
 
 void blend_subtract_clamp(uint8_t* d, const uint8_t* s, int n) {
@@ -355,7 +506,7 @@ Renderer::Corners Renderer::make_corners(Colour c, double alpha) const {
 
 void Renderer::draw_quad(const Quad& q, const Affine& place, const Corners& colours) {
     if (!target_ || !target_->exists()) return;
-    if (!(q.w > 0 && q.h > 0) || q.w > 1e8 || q.h > 1e8) return;
+    if (!(q.w > 0 && q.h > 0) || q.w > 1e9 || q.h > 1e9) return;
     Affine m = place.then(to_target());
     if (!m.is_finite()) return;
     bool flash = shader_ && shader_->effect() == ShaderEffect::Flash;
@@ -367,9 +518,9 @@ void Renderer::draw_quad(const Quad& q, const Affine& place, const Corners& colo
     // fractional position lands exactly like the position rounded at .5 down,
     // so that case is a copy too (bilinear sampling only at whole pixels).
     if (q.kind == QuadKind::Texture && colours.uniform && !effect && m.is_translation() &&
-        (!bilinear_ || (m.tx == std::floor(m.tx) && m.ty == std::floor(m.ty)))) {
+        (!bilinear_ || (m.tx == ffloor(m.tx) && m.ty == ffloor(m.ty)))) {
         if (std::fabs(m.tx) > 1e9 || std::fabs(m.ty) > 1e9) return;
-        quad_blit(q, int(std::ceil(m.tx - 0.5)), int(std::ceil(m.ty - 0.5)), colours);
+        quad_blit(q, int(fceil(m.tx - 0.5)), int(fceil(m.ty - 0.5)), colours);
         return;
     }
     quad_general(q, m, colours);
@@ -414,10 +565,10 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
         miny = std::min(miny, pt.y), maxy = std::max(maxy, pt.y);
     }
     // Pixel rows and columns the quad can touch, clipped before any loop.
-    double fx0 = std::max(double(cl.x), std::floor(minx));
-    double fx1 = std::min(double(cl.x + cl.w), std::ceil(maxx) + 1);
-    double fy0 = std::max(double(cl.y), std::floor(miny));
-    double fy1 = std::min(double(cl.y + cl.h), std::ceil(maxy) + 1);
+    double fx0 = std::max(double(cl.x), ffloor(minx));
+    double fx1 = std::min(double(cl.x + cl.w), fceil(maxx) + 1);
+    double fy0 = std::max(double(cl.y), ffloor(miny));
+    double fy1 = std::min(double(cl.y + cl.h), fceil(maxy) + 1);
     if (fx0 >= fx1 || fy0 >= fy1) return;
     int y0 = int(fy0), y1 = int(fy1);
 
@@ -464,51 +615,61 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
             // u_fTime in radians: a band of light sweeping diagonally, fine
             // shimmer on it and a slow pulse; all multiples of time are whole
             // halves so the look does not jump when the caller wraps at 360 pi.
-            float t = shader_->uniform(0)[0];
+            const double t = shader_->uniform(0)[0], tau = 2 * std::numbers::pi;
             for (int c = 0; c < iw; ++c) {
-                float fc = (c + 0.5f) / float(iw);
-                float a = two_pi * 1.5f * fc;
-                table_c_[size_t(c) * 3] = std::sin(a);
-                table_c_[size_t(c) * 3 + 1] = std::cos(a);
-                table_c_[size_t(c) * 3 + 2] = std::sin(two_pi * 7 * fc + 3 * t);
+                double fc = (c + 0.5) / iw, a = tau * 1.5 * fc;
+                table_c_[size_t(c) * 3] = float(std::sin(a));
+                table_c_[size_t(c) * 3 + 1] = float(std::cos(a));
+                table_c_[size_t(c) * 3 + 2] = float(std::sin(tau * 7 * fc + 3 * t));
             }
             for (int r = 0; r < ih; ++r) {
-                float fr = (r + 0.5f) / float(ih);
-                float b = two_pi * fr - 2 * t;
-                table_d_[size_t(r) * 3] = std::cos(b);
-                table_d_[size_t(r) * 3 + 1] = std::sin(b);
-                table_d_[size_t(r) * 3 + 2] = std::sin(two_pi * 9 * fr - 2 * t);
+                double fr = (r + 0.5) / ih, b = tau * fr - 2 * t;
+                table_d_[size_t(r) * 3] = float(std::cos(b));
+                table_d_[size_t(r) * 3 + 1] = float(std::sin(b));
+                table_d_[size_t(r) * 3 + 2] = float(std::sin(tau * 9 * fr - 2 * t));
             }
-            colour_wave = 0.8f + 0.2f * std::sin(1.5f * t);  // the pulse
+            colour_wave = float(0.8 + 0.2 * std::sin(1.5 * t));  // the pulse
         }
     }
 
     const Image* img = q.img;
-    const int64_t dU = std::llround(inv.a * kFix), dV = std::llround(inv.b * kFix);
+    const int64_t dU = to_fix(inv.a), dV = to_fix(inv.b);
+    const double inv_du = inv.a != 0 ? 1 / inv.a : 0, inv_dv = inv.b != 0 ? 1 / inv.b : 0;
     const double radius = q.w * 0.5, r2 = radius * radius;
     const double inner = std::max(0.0, radius - 1), inner2 = inner * inner;
     span_.resize(size_t(cl.w) * 4);
     Image& out = target_->image();
     const Rgba c0 = colours.c[0];
+    const bool plain = !flash && c0 == Rgba{255, 255, 255, 255};
 
     for (int Y = y0; Y < y1; ++Y) {
         double yc = Y + 0.5;
         double u_row = inv.c * yc + inv.tx, v_row = inv.d * yc + inv.ty;
         double lo = fx0, hi = fx1;
-        solve_span(u_row, inv.a, q.w, lo, hi);
-        solve_span(v_row, inv.b, q.h, lo, hi);
+        solve_span(u_row, inv.a, inv_du, q.w, lo, hi);
+        solve_span(v_row, inv.b, inv_dv, q.h, lo, hi);
         if (lo >= hi) continue;
         int x0 = int(lo), n = int(hi) - x0;
         double xc = x0 + 0.5;
-        int64_t U = std::llround((inv.a * xc + u_row) * kFix);
-        int64_t V = std::llround((inv.b * xc + v_row) * kFix);
+        int64_t U = to_fix(inv.a * xc + u_row);
+        int64_t V = to_fix(inv.b * xc + v_row);
         uint8_t* o = span_.data();
 
         if (texture && !gradient && !wave && !magic && !bilinear_) {
             // The common turned or scaled sprite: nearest texel, one tint.
-            for (int i = 0; i < n; ++i, U += dU, V += dV) {
-                int iu = clampi(int(U >> 32), 0, iw - 1), iv = clampi(int(V >> 32), 0, ih - 1);
-                modulate(img->at(q.left + iu, q.top + iv), c0, flash, o + 4 * i);
+            const uint8_t* base = img->at(q.left, q.top);
+            const size_t stride = size_t(img->w) * 4;
+            const int iwm = iw - 1, ihm = ih - 1;
+            if (plain) {
+                for (int i = 0; i < n; ++i, U += dU, V += dV) {
+                    int iu = clampi(int(U >> 32), 0, iwm), iv = clampi(int(V >> 32), 0, ihm);
+                    std::memcpy(o + 4 * i, base + size_t(iv) * stride + size_t(iu) * 4, 4);
+                }
+            } else {
+                for (int i = 0; i < n; ++i, U += dU, V += dV) {
+                    int iu = clampi(int(U >> 32), 0, iwm), iv = clampi(int(V >> 32), 0, ihm);
+                    modulate(base + size_t(iv) * stride + size_t(iu) * 4, c0, flash, o + 4 * i);
+                }
             }
             blend_span(out.at(x0, Y), o, n);
             continue;
@@ -542,7 +703,7 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
                     // Weights in premultiplied form, so transparent neighbours
                     // do not bleed their (meaningless) colour into the edge.
                     double su = u - 0.5, sv = v - 0.5;
-                    double flu = std::floor(su), flv = std::floor(sv);
+                    double flu = ffloor(su), flv = ffloor(sv);
                     int fx = int((su - flu) * 256), fy = int((sv - flv) * 256);
                     int ua = clampi(int(flu), 0, iw - 1), ub = clampi(int(flu) + 1, 0, iw - 1);
                     int va = clampi(int(flv), 0, ih - 1), vb = clampi(int(flv) + 1, 0, ih - 1);
@@ -567,8 +728,8 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
                 } else {
                     int su = iu, sv = iv;
                     if (wave) {
-                        su = clampi(int(std::floor(u)), 0, iw - 1);
-                        sv = clampi(int(std::floor(v)), 0, ih - 1);
+                        su = clampi(int(ffloor(u)), 0, iw - 1);
+                        sv = clampi(int(ffloor(v)), 0, ih - 1);
                     }
                     std::memcpy(texel, img->at(q.left + su, q.top + sv), 4);
                 }
