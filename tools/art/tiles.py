@@ -766,10 +766,99 @@ def chandelier():
     return A.outline(img)
 
 
+def shield():
+    """A heater shield over two crossed swords."""
+    img = A.canvas(C, C)
+    for (x0, y0, x1, y1) in [(3, 3, 16, 16), (16, 3, 3, 16)]:
+        A.line(img, x0, y0, x1, y1, "6")
+    A.line(img, 4, 3, 16, 15, "4")
+    A.line(img, 15, 3, 3, 15, "4")
+    for (x, y) in [(2, 2), (3, 1), (1, 3), (17, 2), (16, 1), (18, 3)]:
+        A.put(img, x, y, "N")
+    A.put(img, 2, 2, "z")
+    A.put(img, 17, 2, "z")
+    sh = [
+        "zzzzzzzzzz",
+        "zRRRRRRRrz",
+        "zRRRRRRRrz",
+        "zRzRRRRzrz",
+        "zRRzRRzRrz",
+        "zRRRzzRRrz",
+        ".zRRRRRrz.",
+        ".zRRRRRrz.",
+        "..zRRRrz..",
+        "...zRrz...",
+        "....zz....",
+    ]
+    img = A.paste(img, A.outline(A.from_map(sh)), 5, 4)
+    A.put(img, 6, 6, "Z")
+    return A.outline(img)
+
+
+def barrel():
+    img = A.canvas(C, C)
+    for y in range(5, 20):
+        bulge = 1 if 8 <= y <= 16 else 0
+        for x in range(4 - bulge, 16 + bulge):
+            stave = (x - 4) % 4
+            c = "w" if stave == 1 else ("O" if stave in (0, 2) else "o")
+            if x >= 13:
+                c = "o" if stave != 1 else "O"
+            A.put(img, x, y, c)
+    for hy in (7, 17):
+        A.hline(img, 3, 16, hy, "3")
+        A.put(img, 4, hy, "5")
+        A.put(img, 5, hy, "5")
+    A.hline(img, 4, 15, 5, "O")
+    A.hline(img, 5, 14, 4, "o")
+    return A.outline(img)
+
+
+def portcullis():
+    """The entrance gate, raised: top cell under a stone lintel, bottom cell
+    ending in iron spikes."""
+    t = A.canvas(C, C)
+    b = A.canvas(C, C)
+    for img in (t, b):
+        for x in (1, 6, 11, 16):
+            A.vline(img, x, 0, 19, "4")
+            A.vline(img, x + 1, 0, 19, "2")
+            for y in range(0, 20, 5):
+                A.put(img, x, y + 2, "6")
+    for y in (8, 16):
+        A.hline(t, 0, 19, y, "4")
+        A.hline(t, 0, 19, y + 1, "2")
+    A.hline(b, 0, 19, 4, "4")
+    A.hline(b, 0, 19, 5, "2")
+    # spikes at the foot
+    for x in (1, 6, 11, 16):
+        for k in range(4):
+            A.put(b, x, 12 + k, "4" if k < 3 else "6")
+            if k < 2:
+                A.put(b, x + 1, 12 + k, "2")
+        for y in range(12, 20):
+            b[y, x + 1] = 0 if y >= 14 else b[y, x + 1]
+    for x in (1, 6, 11, 16):
+        for y in range(16, 20):
+            b[y, x] = 0
+            b[y, x + 1] = 0
+        A.put(b, x, 15, "6")
+    # the lintel
+    A.rect(t, 0, 0, 19, 3, "3")
+    A.hline(t, 0, 19, 0, "5")
+    A.hline(t, 0, 19, 3, "1")
+    for x in (4, 13):
+        A.vline(t, x, 0, 2, "2")
+    # the bars carry their own dark side; an outline would fill the gaps
+    return t, b
+
+
 def deco1():
     bt, bb = banner("R", "r", "N", "z")
     wt, wb = window()
-    return [bt, bb, wt, wb, torch_bracket(), chains(), cobweb(), rubble_skull()]
+    pt, pb = portcullis()
+    return [bt, bb, wt, wb, torch_bracket(), chains(), cobweb(), rubble_skull(), shield(), barrel(),
+            pt, pb]
 
 
 def deco2():
@@ -789,7 +878,8 @@ def build():
             use="castle entrance back wall: 0 ashlar, 1 cracked, 2 small blocks, 3 arrow slit")
     A.write("sprDeco1", deco1(), (0, 0), (0, 0, 19, 19), group=g,
             use="castle entrance decorations: 0-1 banner, 2-3 moonlit window, 4 torch bracket, "
-                "5 chain, 6 cobweb (top-left corner), 7 skull and rubble")
+                "5 chain, 6 cobweb (top-left corner), 7 skull and rubble, 8 shield and swords, "
+                "9 barrel, 10-11 raised portcullis")
     A.write("sprBreakableWall1", [breakable_wall1()], (0, 0), (0, 0, 19, 19), group=g,
             use="breakable block (castle entrance): cracked loose bricks")
     A.write("sprBreakableFloor1", [breakable_floor1()], (0, 0), (0, 0, 19, 19), group=g,
