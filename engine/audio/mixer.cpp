@@ -20,6 +20,12 @@ constexpr int kFadeSlots = 16;
 constexpr float kKnee = 0.7f;
 constexpr float kReleaseSeconds = 0.12f;
 
+// Bad numbers from the game (a NaN gain from a 0/0 distance) must not reach
+// the read position or the sum.
+float sane(float x, float fallback) {
+    return std::isfinite(x) ? x : fallback;
+}
+
 float knee_curve(float e) {
     return kKnee + (1.0f - kKnee) * std::tanh((e - kKnee) / (1.0f - kKnee));
 }
@@ -151,10 +157,11 @@ VoiceId Mixer::play(std::shared_ptr<const PcmBuffer> pcm, const PlayParams& p) {
     v.paused = false;
     v.pcm = std::move(pcm);
     v.p = p;
-    v.p.pitch = std::clamp(p.pitch, 0.01f, 16.0f);
-    v.p.pan = std::clamp(p.pan, -1.0f, 1.0f);
+    v.p.pitch = std::clamp(sane(p.pitch, 1), 0.01f, 16.0f);
+    v.p.pan = std::clamp(sane(p.pan, 0), -1.0f, 1.0f);
+    v.p.gain = std::max(0.0f, sane(p.gain, 0));
     v.pos = 0;
-    v.gain.jump(std::max(0.0f, p.gain));
+    v.gain.jump(v.p.gain);
     v.fade.jump(fade_target(v));
     v.order = next_order_++;
     return VoiceId{uint32_t(slot - voices_.data()), v.generation};
@@ -215,7 +222,7 @@ void Mixer::set_gain(VoiceId id, float gain, float ramp_ms) {
     std::lock_guard lock(mu_);
     Voice* v = lookup(id);
     if (!v) return;
-    gain = std::max(0.0f, gain);
+    gain = std::max(0.0f, sane(gain, 0));
     v->p.gain = gain;
     if (!v->started)
         v->gain.jump(gain);
@@ -225,12 +232,12 @@ void Mixer::set_gain(VoiceId id, float gain, float ramp_ms) {
 
 void Mixer::set_pitch(VoiceId id, float pitch) {
     std::lock_guard lock(mu_);
-    if (Voice* v = lookup(id)) v->p.pitch = std::clamp(pitch, 0.01f, 16.0f);
+    if (Voice* v = lookup(id)) v->p.pitch = std::clamp(sane(pitch, 1), 0.01f, 16.0f);
 }
 
 void Mixer::set_pan(VoiceId id, float pan) {
     std::lock_guard lock(mu_);
-    if (Voice* v = lookup(id)) v->p.pan = std::clamp(pan, -1.0f, 1.0f);
+    if (Voice* v = lookup(id)) v->p.pan = std::clamp(sane(pan, 0), -1.0f, 1.0f);
 }
 
 bool Mixer::is_playing(VoiceId id) const {
@@ -286,7 +293,7 @@ bool Mixer::music_on() const {
 
 void Mixer::set_master_gain(float gain) {
     std::lock_guard lock(mu_);
-    master_.set(std::max(0.0f, gain), ramp_samples(kMinRampMs));
+    master_.set(std::max(0.0f, sane(gain, 1)), ramp_samples(kMinRampMs));
 }
 
 float Mixer::limiter_gain() const {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace zk {
@@ -383,6 +386,72 @@ TEST(MixerRate, BufferAtAnotherRatePlaysAtItsOwnSpeed) {
     EXPECT_TRUE(m.is_playing(v));
     run(m, 4);
     EXPECT_FALSE(m.is_playing(v));
+}
+
+TEST(MixerBadInput, NonsenseNumbersAndBuffersNeitherCrashNorReachTheOutput) {
+    Mixer m;
+    const float nan = std::nanf("");
+    PlayParams p;
+    p.gain = nan;
+    p.pitch = nan;
+    p.pan = nan;
+    VoiceId a = m.play(constant(0.5f, 1000), p);
+    EXPECT_TRUE(a);
+    p = {};
+    p.pitch = 1e30f;
+    p.loop = true;
+    VoiceId b = m.play(constant(0.5f, 1000), p);
+    m.set_gain(b, std::numeric_limits<float>::infinity());
+    m.set_pitch(b, -5);
+    EXPECT_FALSE(m.play(nullptr, {}));
+    EXPECT_FALSE(m.play(std::make_shared<PcmBuffer>(), {}));
+    auto odd = std::make_shared<PcmBuffer>();
+    odd->channels = 5;
+    odd->samples.assign(50, 0.1f);
+    EXPECT_FALSE(m.play(odd, {}));
+    auto bad_loop = std::make_shared<PcmBuffer>(*constant(0.1f, 100));
+    bad_loop->loop_start = 500;
+    bad_loop->loop_end = 9000;
+    p = {};
+    p.loop = true;
+    VoiceId c = m.play(bad_loop, p);
+    auto out = run(m, 5000);
+    for (float x : out)
+        ASSERT_TRUE(std::isfinite(x) && std::fabs(x) <= 1.0f);
+    EXPECT_TRUE(m.is_playing(c));
+}
+
+TEST(MixerThreads, GameThreadAndAudioThreadShareTheMixer) {
+    // The device callback mixes while the game starts, changes and stops
+    // sounds; whatever the interleaving, every call stays consistent.
+    Mixer m(8);
+    auto pcm = sine(330, 0.5f, 2000);
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        std::vector<float> out(512 * 2);
+        while (!done) {
+            m.mix(out.data(), 512);
+            for (float x : out)
+                ASSERT_LE(std::fabs(x), 1.0f);
+        }
+    });
+    for (int i = 0; i < 3000; ++i) {
+        PlayParams p;
+        p.priority = i % 7;
+        p.loop = i % 3 == 0;
+        VoiceId v = m.play(pcm, p);
+        m.set_gain(v, float(i % 10) / 10.0f, 2.0f);
+        if (i % 5 == 0) m.pause(v);
+        if (i % 11 == 0) m.stop_sound(-1);
+        if (i % 13 == 0) m.resume_all();
+        EXPECT_LE(m.active_voices(), 8);
+    }
+    done = true;
+    audio.join();
+    m.stop_all();
+    std::vector<float> out(2000 * 2);
+    m.mix(out.data(), 2000);
+    EXPECT_EQ(m.active_voices(), 0);
 }
 
 }  // namespace
