@@ -275,13 +275,29 @@ FRONT = [
 ]
 
 
-def stand_frame():
-    img = body(FRONT)
-    # The game draws this body one row up while the staff and hand overlays
-    # stay on y; baking them one row low here makes both agree.
-    img = A.paste(img, A.shift(stick_normal(), 0, 1), 0, 0)
-    img = A.paste(img, A.shift(hand(0), 0, 1), 0, 0)
-    return A.outline(img)
+FRONT_HURT = {(9, 10): "1", (10, 10): "1", (9, 11): "W", (10, 11): "W", (8, 10): "W", (11, 10): "W",
+              (15, 10): "1", (16, 10): "1", (15, 11): "W", (16, 11): "W", (14, 10): "W",
+              (17, 10): "W", (11, 11): "1", (14, 11): "1", (8, 11): "1", (17, 11): "1"}
+
+
+def stand_frames():
+    """Frames follow the body's numbering (0 normal, 1 landing, 2 hurt, 3 hurt
+    and landing), since the hero shows this body with his current frame once
+    he holds the orb."""
+    frames = []
+    for f in range(4):
+        img = body(FRONT)
+        if f >= 2:
+            for (x, y), c in FRONT_HURT.items():
+                A.put(img, x, y, c)
+        if f % 2:
+            img = squash(img)
+        # The game draws this body one row up while the staff and hand
+        # overlays stay on y; baking them one row low here makes both agree.
+        img = A.paste(img, A.shift(stick_normal(), 0, 1), 0, 0)
+        img = A.paste(img, A.shift(hand(f % 2), 0, 1), 0, 0)
+        frames.append(A.outline(img))
+    return frames
 
 
 # Lying on his back, head to the left, the face of his hood turned to the
@@ -326,8 +342,8 @@ def build():
             use="the hero in play: 0 normal, 1 landing, 2 hurt, 3 hurt and landing")
     A.write("sprPlayerHand", [hand(0), hand(1)], ORIGIN, BOX, group=g,
             use="hand over the staff, frame = the body's shown frame (0 normal, 1 landing)")
-    A.write("sprPlayerStand", [stand_frame()], ORIGIN, BOX, group=g,
-            use="standing after a clear, facing us")
+    A.write("sprPlayerStand", stand_frames(), ORIGIN, BOX, group=g,
+            use="standing after a clear, facing us; frames numbered as sprPlayerIdle's")
     A.write("sprPlayerWalk", walk_frames(), ORIGIN, BOX, group=g, speed=0.1,
             use="walking away into the doorway, 4-frame loop")
     A.write("sprPlayerDead", dead_frames(), (16, 32), (8, 20, 23, 31), group=g,
