@@ -120,6 +120,12 @@ int SoundBank::load_manifest(std::string_view text, std::string_view origin) {
                             ": expected 'sndName GROUP [music]', got '" + line + "'");
             continue;
         }
+        if (find(name) >= 0) {
+            ++bad;
+            report_once(std::string(origin) + ":" + std::to_string(line_no),
+                        std::string(origin) + " line " + std::to_string(line_no) + ": " + name +
+                            " is listed again; this line wins");
+        }
         add_sound(name, group, flag == "music");
     }
     return bad;

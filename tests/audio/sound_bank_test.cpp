@@ -103,7 +103,8 @@ TEST_F(BankFolder, GroupsLoadInTheOrderAskedAndEachSendsOneNotice) {
 
 TEST_F(BankFolder, ProblemsAreReportedOnceAndNeverCrash) {
     write("sounds/bank.txt",
-          "sndGood 1\nsndNoFile 1\nsndBroken 1\nsndHalf 1\nnotASound 1\nsndBadGroup x\n");
+          "sndGood 1\nsndNoFile 1\nsndBroken 1\nsndHalf 1\nnotASound 1\nsndBadGroup x\n"
+          "sndGood 1\n");
     write("sounds/sndGood.sfx", blip("C5"));
     write("sounds/sndBroken.sfx", "wave kazoo\n");             // no part: nothing to play
     write("sounds/sndHalf.sfx", blip("C5") + "  wobble 3\n");  // one bad line, the rest plays
@@ -124,6 +125,7 @@ TEST_F(BankFolder, ProblemsAreReportedOnceAndNeverCrash) {
     };
     EXPECT_EQ(contains("bank.txt line 5"), 1);  // notASound
     EXPECT_EQ(contains("bank.txt line 6"), 1);  // sndBadGroup
+    EXPECT_EQ(contains("bank.txt line 7: sndGood is listed again"), 1);
     EXPECT_EQ(contains("sndNoFile: no data file"), 1);
     EXPECT_EQ(contains("unknown keyword 'wave' before the first part"), 1);
     EXPECT_EQ(contains("unknown keyword 'wobble'"), 1);
