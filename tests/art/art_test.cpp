@@ -311,19 +311,30 @@ TEST(ArtTiles, WallFramesFollowTheNeighbourMask) {
     }
 }
 
-// Tinted sprites are white so the tint comes out as given.
+// Tinted sprites are white so the tint comes out as given; the room marks may
+// also carry a dark outline, which any tint leaves dark.
 TEST(ArtSprites, TintedSpritesAreWhite) {
-    for (const char* name :
-         {"sprCircleOn", "sprDoorGuide", "sprUIRoomInfo", "sprUIRoomInfoLine", "sprPanelBase"}) {
-        SCOPED_TRACE(name);
-        Loaded s = load(name);
+    struct Want {
+        const char* name;
+        bool outline_allowed;
+    };
+    for (const Want& w :
+         {Want{"sprCircleOn", false}, Want{"sprDoorGuide", false}, Want{"sprUIRoomInfo", true},
+          Want{"sprUIRoomInfoLine", false}, Want{"sprPanelBase", false}}) {
+        SCOPED_TRACE(w.name);
+        Loaded s = load(w.name);
+        int white = 0;
         for (int y = 0; y < s.png.h; ++y)
             for (int x = 0; x < s.png.w; ++x) {
                 const uint8_t* p = s.png.at(x, y);
-                if (p[3]) {
-                    ASSERT_EQ(rgb(p), 0xffffffu) << x << "," << y;
+                if (!p[3]) continue;
+                uint32_t c = rgb(p);
+                white += c == 0xffffffu;
+                if (c != 0xffffffu) {
+                    ASSERT_TRUE(w.outline_allowed && c == 0x0b0a14u) << x << "," << y;
                 }
             }
+        EXPECT_GT(white, 0);
     }
     Loaded panel = load("sprPanelBase");
     for (int y = 0; y < panel.png.h; ++y)

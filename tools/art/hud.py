@@ -89,28 +89,29 @@ def heart_frames():
 
 
 def room_marks():
-    """9 x 9 frames; origin (3, 4) puts the mark's middle one pixel right of x."""
+    """9 x 9 frames; origin (3, 4) puts the mark's middle one pixel right of x.
+    White with a dark outline: the HUD's tint colours the white and leaves the
+    outline dark, so a mark reads over bright and dark walls alike."""
     plain = A.canvas(9, 9)
     # a small lozenge: one room
     for y in range(9):
         for x in range(9):
             if abs(x - 4) + abs(y - 4) <= 3:
                 A.put(plain, x, y, "W")
-    boss = A.canvas(9, 9)
     # a horned skull: the boss room
     skull = [
-        "W.......W",
-        "WW.....WW",
-        ".WWWWWWW.",
-        "WWWWWWWWW",
-        "WW..W..WW",
-        "WW..W..WW",
-        "WWWWWWWWW",
-        ".WW.W.WW.",
+        ".........",
+        ".W.....W.",
         "..WWWWW..",
+        ".WWWWWWW.",
+        ".W..W..W.",
+        ".WWWWWWW.",
+        "..W.W.W..",
+        "..WWWWW..",
+        ".........",
     ]
     boss = A.from_map(skull, 9, 9)
-    return [plain, boss]
+    return [A.outline(plain), A.outline(boss)]
 
 
 def room_line():
