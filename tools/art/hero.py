@@ -188,48 +188,54 @@ BACK = [
     ".....ddsdssbbssdsdd.....",
 ]
 
-LEGS = [
-    # both boots down
-    ["........qqv..qqv........",
-     "........qqv..qqv........",
-     "........qqq..qqq........",
-     "........ppq..ppq........"],
-    # left boot lifted
-    ["........qqv..qqv........",
-     "........ppq..qqv........",
-     ".............qqq........",
-     ".............ppq........"],
-    ["........qqv..qqv........",
-     "........qqv..qqv........",
-     "........qqq..qqq........",
-     "........ppq..ppq........"],
-    # right boot lifted
-    ["........qqv..qqv........",
-     "........qqv..ppq........",
-     "........qqq.............",
-     "........ppq............."],
-]
+# (left boot lift, right boot lift, scarf sway) per frame: a six-step cycle
+WALK = [(0, 0, 0), (2, 0, -1), (1, 0, -1), (0, 0, 0), (0, 2, 1), (0, 1, 1)]
+
+
+def boot(img, x, lift):
+    """One boot seen from behind, its sole `lift` px off the ground."""
+    y1 = 31 - lift
+    for y in range(28 - (1 if lift else 0), y1 + 1):
+        A.put(img, x, y, "q")
+        A.put(img, x + 1, y, "q")
+        A.put(img, x + 2, y, "v" if y < y1 else "q")
+    A.hline(img, x, x + 1, y1, "p")
+    if lift:
+        # the sole shows as the boot lifts
+        A.hline(img, x, x + 2, y1, "p")
 
 
 def walk_frames():
     frames = []
-    for i, legs in enumerate(LEGS):
-        rows = BACK + legs
-        img = body(rows)
-        if i in (1, 3):
-            # the body bobs up while a boot is lifted
+    for i, (ll, rl, sway) in enumerate(WALK):
+        img = body(BACK)
+        # the scarf's tail swings with his stride
+        if sway:
+            tail = img[17:23, 9:15].copy()
+            img[17:23, 9:15] = A.from_map(BACK[17:23])[:, 9:15]
+            for y in range(17, 23):
+                for x in range(9, 15):
+                    if tuple(img[y, x, :3]) in (A.COLOR["R"], A.COLOR["r"]):
+                        img[y, x] = A.rgba("b")
+            shifted = A.shift(tail, sway, 0)
+            for y in range(6):
+                for x in range(6):
+                    if shifted[y, x, 3] and tuple(shifted[y, x, :3]) in (A.COLOR["R"], A.COLOR["r"]):
+                        img[17 + y, 9 + x] = shifted[y, x]
+        bob = 1 if (ll or rl) else 0
+        if bob:
             img = A.shift(img, 0, -1)
-            img[31] = A.from_map(legs[3:], W, 1)[0]
-            img[30] = A.from_map(legs[2:3], W, 1)[0]
+        boot(img, 8, ll)
+        boot(img, 13, rl)
         # the staff over his shoulder, seen from behind
         st = A.canvas(W, H)
-        A.line(st, 16, 22 - (i in (1, 3)), 21, 6 - (i in (1, 3)), "w")
-        A.line(st, 17, 22 - (i in (1, 3)), 22, 6 - (i in (1, 3)), "O")
-        A.disc(st, 21.5, 5 - (i in (1, 3)), 1.6, "G")
-        A.put(st, 21, 4 - (i in (1, 3)), "h")
+        A.line(st, 16, 22 - bob, 21, 6 - bob, "w")
+        A.line(st, 17, 22 - bob, 22, 6 - bob, "O")
+        A.disc(st, 21.5, 5 - bob, 1.6, "G")
+        A.put(st, 21, 4 - bob, "h")
         img = A.paste(img, st, 0, 0)
         # his hand on the staff
-        hy = 16 - (i in (1, 3))
+        hy = 16 - bob
         A.rect(img, 17, hy, 19, hy + 1, "b")
         A.hline(img, 17, 19, hy + 2, "s")
         frames.append(A.outline(img))
@@ -345,7 +351,7 @@ def build():
     A.write("sprPlayerStand", stand_frames(), ORIGIN, BOX, group=g,
             use="standing after a clear, facing us; frames numbered as sprPlayerIdle's")
     A.write("sprPlayerWalk", walk_frames(), ORIGIN, BOX, group=g, speed=0.1,
-            use="walking away into the doorway, 4-frame loop")
+            use="walking away into the doorway, 6-frame loop")
     A.write("sprPlayerDead", dead_frames(), (16, 32), (8, 20, 23, 31), group=g,
             use="the fallen body: 0 tumbling, 1 lying")
     A.write("sprPlayerStickNormal", [stick_normal()], ORIGIN, BOX, group=g,
