@@ -53,7 +53,7 @@ std::optional<PcmBuffer> render_music(std::string_view text, std::string& error)
     PcmBuffer buf = music::render_timeline(*score, lay.intro + lay.tail + lay.loop);
     buf.loop_start = lay.intro + lay.tail;
     buf.loop_end = lay.intro + lay.tail + lay.loop;
-    level(buf, buf.loop_start, buf.loop_end);
+    level(buf, score->level_whole ? 0 : buf.loop_start, buf.loop_end);
     return buf;
 }
 

@@ -356,6 +356,12 @@ bool Parser::directive(const std::vector<std::string>& w, int line) {
         score_->key = rest(1);
         return true;
     }
+    if (d == "loudness") {
+        if (w.size() != 2 || (w[1] != "loop" && w[1] != "whole"))
+            return fail_(line, "loudness is \"loop\" or \"whole\"");
+        score_->level_whole = w[1] == "whole";
+        return true;
+    }
     if (d == "tempo") {
         double t = 0;
         if (w.size() != 2 || !parse_number(w[1], t) || t < 20 || t > 400)

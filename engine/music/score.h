@@ -109,6 +109,9 @@ struct Score {
     std::vector<Section> sections;
     std::vector<int> order;  // indices into sections, in play order
     int loop_from = -1;      // position in order where the loop starts; -1 = plays once
+    // Loudness is matched over the loop (the part heard again and again), or
+    // over the whole first play for a piece whose loop is a quiet coda.
+    bool level_whole = false;
 
     double bar_beats() const { return time_num * 4.0 / time_den; }
 };
