@@ -1,8 +1,10 @@
 """Cores, the door and the coloured walls.
 
 A core is a gem held in an iron ring, one 20 x 20 cell, origin 0 0 so its
-centre is x + 10, y + 10. Plain cores sit in a round ring; coloured cores in
-a diamond-shaped ring, so the two read apart by shape as well as colour.
+centre is x + 10, y + 10. Plain cores sit in a bare round ring; a coloured
+core's ring carries four spikes of its colour, so the two read apart by shape
+as well as colour, and the struck look (the bare ring round a spent gem) fits
+both.
 The lit gem pulses and a glint runs round it over 8 frames (the game plays
 cores at 0.25 frames per frame: one turn every 32 frames).
 """
@@ -67,16 +69,21 @@ def ring_round(img):
         A.put(img, x, y, "7")
 
 
-def ring_diamond(img, accent):
-    """The diamond ring of a coloured core; its tips carry the core's colour."""
-    for y in range(CELL):
-        for x in range(CELL):
-            d = abs(x + 0.5 - 10) + abs(y + 0.5 - 10)
-            if 8.0 <= d < 10.0:
-                up = (10 - y) / 10
-                A.put(img, x, y, "6" if up > 0.45 else ("5" if up > -0.1 else ("4" if up > -0.6 else "3")))
-    for (x, y) in [(9, 0), (10, 0), (9, 19), (10, 19), (0, 9), (0, 10), (19, 9), (19, 10)]:
-        A.put(img, x, y, accent)
+def prongs(img, light, dark):
+    """Four coloured spikes standing out of the ring: a coloured core's
+    silhouette is a star, a plain core's a circle, and the struck look (the
+    bare ring) is shared by both."""
+    up = [(9, 0), (10, 0)] + [(x, 1) for x in range(8, 12)] + [(x, 2) for x in range(8, 12)]
+    tips = {
+        "up": up,
+        "down": [(x, 19 - y) for (x, y) in up],
+        "left": [(y, x) for (x, y) in up],
+        "right": [(19 - y, x) for (x, y) in up],
+    }
+    for side, pts in tips.items():
+        for (x, y) in pts:
+            lit = side in ("up", "left") or (side == "right" and y < 10) or (side == "down" and x < 10)
+            A.put(img, x, y, light if lit else dark)
 
 
 def core_frames(kind, n=8):
@@ -84,12 +91,10 @@ def core_frames(kind, n=8):
     ramp = RAMPS[kind]
     for i in range(n):
         img = A.canvas(CELL, CELL)
-        if kind == "plain":
-            ring_round(img)
-            gem(img, ramp, i / n, cx=10, cy=10)
-        else:
-            ring_diamond(img, ramp[3])
-            gem(img, ramp, i / n, cx=10, cy=10, r=5.6)
+        ring_round(img)
+        if kind != "plain":
+            prongs(img, ramp[3], ramp[1])
+        gem(img, ramp, i / n, cx=10, cy=10)
         frames.append(A.outline(img))
     return frames
 
@@ -317,11 +322,11 @@ def build():
     A.write("sprCoreOff", [core_off()], (0, 0), CORE_BOX, group=g,
             use="any struck core: the gem spent and cracked")
     A.write("sprCoreBlue", core_frames("blue"), (0, 0), CORE_BOX, group=g, speed=0.25,
-            use="blue core, lit: diamond ring")
+            use="blue core, lit: spiked ring")
     A.write("sprCoreYellow", core_frames("yellow"), (0, 0), CORE_BOX, group=g, speed=0.25,
-            use="yellow core, lit: diamond ring")
+            use="yellow core, lit: spiked ring")
     A.write("sprCoreRed", core_frames("red"), (0, 0), CORE_BOX, group=g, speed=0.25,
-            use="magenta (red) core, lit: diamond ring")
+            use="magenta (red) core, lit: spiked ring")
     A.write("sprCircleOn", [circle_on()], (12, 12), (0, 0, 23, 23), group=g,
             use="ring at a struck core; white, tinted and drawn additively")
     A.write("sprDoor", [door_closed(), door_open()], DOOR_ORIGIN, DOOR_BOX, group=g,
