@@ -116,7 +116,7 @@ def wall_set(field_fn, top, top2, side_light, side_dark, under, under2, trim=Non
 
 def wall1():
     def field(mask):
-        img = brick_field(11 + mask, "3", "4", "2", "1", "4", vary=6, alt="2")
+        img = brick_field(11 + mask, "3", "4", "2", "1", "4", vary=3, alt="2")
         return img
     return wall_set(field, "6", "5", "4", "2", "1", "2")
 
@@ -318,10 +318,9 @@ def rail():
 def back1():
     """Large dark ashlar blocks; a worn one, a cracked one, one with an arrow slit."""
     out = []
-    base = brick_field(101, "2", "2", "1", "1", "1", bw=20, bh=10, vary=5)
-    # weathering: a few pits in the stone
-    for (x, y) in [(3, 3), (14, 6), (8, 13), (17, 15), (5, 16)]:
-        A.put(base, x, y, "1")
+    # the plain block fills most cells, so it carries no marks of its own: a
+    # mark on it would repeat every 20 px across the whole wall
+    base = brick_field(101, "2", "2", "1", "1", "1", bw=20, bh=10)
     out.append(base)
     v = base.copy()
     for (x, y) in [(5, 2), (6, 3), (6, 4), (7, 5), (8, 6), (8, 7), (14, 12), (13, 13), (13, 14),
@@ -329,6 +328,8 @@ def back1():
         A.put(v, x, y, "k")
     A.put(v, 7, 4, "3")
     A.put(v, 14, 13, "3")
+    for (x, y) in [(3, 3), (16, 6), (5, 15)]:
+        A.put(v, x, y, "1")
     out.append(v)
     v = brick_field(103, "2", "2", "1", "1", "3", bw=10, bh=10, vary=4)
     out.append(v)
