@@ -411,13 +411,13 @@ void Mixer::mix(float* out_stereo, int frames) {
 
 void Mixer::mix_s16(int16_t* out_stereo, int frames) {
     if (frames <= 0) return;
-    std::vector<float> tmp(size_t(frames) * 2);
-    {
-        std::lock_guard lock(mu_);
-        mix_locked(tmp.data(), frames);
-    }
-    for (size_t i = 0; i < tmp.size(); ++i)
-        out_stereo[i] = int16_t(std::lround(tmp[i] * 32767.0f));
+    std::lock_guard lock(mu_);
+    // The device thread must not allocate on every block: the float block
+    // lives in the mixer and only grows.
+    s16_block_.resize(size_t(frames) * 2);
+    mix_locked(s16_block_.data(), frames);
+    for (size_t i = 0; i < size_t(frames) * 2; ++i)
+        out_stereo[i] = int16_t(std::lround(s16_block_[i] * 32767.0f));
 }
 
 }  // namespace zk

@@ -154,6 +154,7 @@ class Mixer {
     float limiter_release_ = 0;
     float last_limiter_gain_ = 1;
     std::vector<float> acc_;
+    std::vector<float> s16_block_;
     bool capturing_ = false;
     std::vector<float> capture_;
 };

@@ -707,7 +707,16 @@ PcmBuffer sfx_render(const SfxProgram& prog) {
         pcm.loop_start = int64_t(ls);
         pcm.loop_end = int64_t(le);
     } else {
-        // A one-shot ends at silence even if a part was cut by `length`.
+        // The echo's estimated tail is generous: drop what stays 60 dB under
+        // the peak (unless a length was asked for), then end at silence even
+        // if a part was cut short.
+        if (prog.length_s <= 0) {
+            float peak = 0;
+            for (float x : buf) peak = std::max(peak, std::fabs(x));
+            size_t last = buf.size();
+            while (last > 0 && std::fabs(buf[last - 1]) < peak * 0.001f) --last;
+            buf.resize(std::min(buf.size(), std::max<size_t>(last + size_t(0.01 * kRate), 64)));
+        }
         const size_t tail = std::min(buf.size(), size_t(0.003 * kRate));
         for (size_t i = 0; i < tail; ++i)
             buf[buf.size() - 1 - i] *= float(i) / float(tail);
