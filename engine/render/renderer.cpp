@@ -42,7 +42,7 @@ inline uint8_t alpha_byte(double alpha) {
 }
 
 inline int clampi(int v, int lo, int hi) {
-    return v < lo ? lo : (v > hi ? hi : v);
+    return std::max(lo, std::min(v, hi));
 }
 
 constexpr double kFix = 4294967296.0;  // 32.32 fixed point for stepping through a part
@@ -74,7 +74,8 @@ inline int64_t to_fix(double v) {
 // 0 <= u0 + du (X + 0.5) < w. The bounds come from the reciprocal of du and
 // are then settled by testing the end pixels exactly, so a pixel centre that
 // lies exactly on the part's edge is decided the same way as everywhere else.
-inline void solve_span(double u0, double du, double inv_du, double w, double& lo, double& hi) {
+[[gnu::always_inline]] inline void solve_span(double u0, double du, double inv_du, double w,
+                                              double& lo, double& hi) {
     if (du == 0) {
         if (!(u0 >= 0 && u0 < w)) hi = lo;
         return;
@@ -350,6 +351,26 @@ inline void modulate(const uint8_t* t, const Rgba& c, bool flash, uint8_t* out) 
     out[0] = uint8_t(r), out[1] = uint8_t(g), out[2] = uint8_t(b);
 }
 
+// modulate() over a row, in place, without the flash: colour and alpha
+// multiplied by the tint and opacity, four pixels at a time where possible.
+void modulate_span(uint8_t* p, int n, const Rgba& c) {
+    int i = 0;
+#if defined(__SSE2__)
+    const Sse k;
+    const __m128i m = _mm_set_epi16(c.a, c.b, c.g, c.r, c.a, c.b, c.g, c.r);
+    for (; i + 4 <= n; i += 4, p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i lo = k.div255(_mm_mullo_epi16(_mm_unpacklo_epi8(v, k.zero), m));
+        __m128i hi = k.div255(_mm_mullo_epi16(_mm_unpackhi_epi8(v, k.zero), m));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i, p += 4) {
+        p[0] = uint8_t(div255(p[0] * c.r)), p[1] = uint8_t(div255(p[1] * c.g));
+        p[2] = uint8_t(div255(p[2] * c.b)), p[3] = uint8_t(div255(p[3] * c.a));
+    }
+}
+
 }  // namespace
 
 void Renderer::blend_span(uint8_t* dst, const uint8_t* src, int n) const {
@@ -544,8 +565,13 @@ void Renderer::quad_blit(const Quad& q, int dx, int dy, const Corners& colours) 
             continue;
         }
         uint8_t* o = span_.data();
-        for (int i = 0; i < dst.w; ++i)
-            modulate(src + 4 * i, c, flash, o + 4 * i);
+        if (flash) {
+            for (int i = 0; i < dst.w; ++i)
+                modulate(src + 4 * i, c, flash, o + 4 * i);
+        } else {
+            std::memcpy(o, src, size_t(dst.w) * 4);
+            modulate_span(o, dst.w, c);
+        }
         blend_span(d, o, dst.w);
     }
 }
@@ -641,6 +667,9 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
     Image& out = target_->image();
     const Rgba c0 = colours.c[0];
     const bool plain = !flash && c0 == Rgba{255, 255, 255, 255};
+    const bool whole_steps = (dU & 0xFFFFFFFFll) == 0 && (dV & 0xFFFFFFFFll) == 0;
+    const ptrdiff_t step =
+        ptrdiff_t(dU >> 32) * 4 + ptrdiff_t(dV >> 32) * ptrdiff_t(texture ? img->w * 4 : 0);
 
     for (int Y = y0; Y < y1; ++Y) {
         double yc = Y + 0.5;
@@ -660,16 +689,92 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
             const uint8_t* base = img->at(q.left, q.top);
             const size_t stride = size_t(img->w) * 4;
             const int iwm = iw - 1, ihm = ih - 1;
-            if (plain) {
+            if (whole_steps) {
+                // Mirrors, quarter turns and whole-number shrinks: the texel
+                // moves by a fixed number of bytes per pixel, and the exact
+                // span ends keep every texel inside the part.
+                const uint8_t* t = base + size_t(clampi(int(V >> 32), 0, ihm)) * stride +
+                                   size_t(clampi(int(U >> 32), 0, iwm)) * 4;
+                if (plain && step == 4) {
+                    blend_span(out.at(x0, Y), t, n);
+                    continue;
+                }
+                if (!flash) {
+                    for (int i = 0; i < n; ++i, t += step)
+                        std::memcpy(o + 4 * i, t, 4);
+                    if (!plain) modulate_span(o, n, c0);
+                } else {
+                    for (int i = 0; i < n; ++i, t += step)
+                        modulate(t, c0, flash, o + 4 * i);
+                }
+                blend_span(out.at(x0, Y), o, n);
+                continue;
+            }
+            if (!flash) {
                 for (int i = 0; i < n; ++i, U += dU, V += dV) {
                     int iu = clampi(int(U >> 32), 0, iwm), iv = clampi(int(V >> 32), 0, ihm);
                     std::memcpy(o + 4 * i, base + size_t(iv) * stride + size_t(iu) * 4, 4);
                 }
+                if (!plain) modulate_span(o, n, c0);
             } else {
                 for (int i = 0; i < n; ++i, U += dU, V += dV) {
                     int iu = clampi(int(U >> 32), 0, iwm), iv = clampi(int(V >> 32), 0, ihm);
                     modulate(base + size_t(iv) * stride + size_t(iu) * 4, c0, flash, o + 4 * i);
                 }
+            }
+            blend_span(out.at(x0, Y), o, n);
+            continue;
+        }
+
+        if (texture && !gradient && !wave && !magic && bilinear_) {
+            // Smooth sampling of a scaled picture (the room light's map, the
+            // letterbox bars). Opaque neighbourhoods, the usual case, take a
+            // plain weighted mean; partly transparent ones are weighted by
+            // alpha so that clear texels do not bleed their colour in.
+            const uint8_t* base = img->at(q.left, q.top);
+            const size_t stride = size_t(img->w) * 4;
+            const int iwm = iw - 1, ihm = ih - 1;
+            constexpr int64_t half = int64_t(1) << 31;
+            for (int i = 0; i < n; ++i, U += dU, V += dV) {
+                int64_t su = U - half, sv = V - half;
+                int ua = int(su >> 32), va = int(sv >> 32);
+                int fx = int((su >> 24) & 0xFF), fy = int((sv >> 24) & 0xFF);
+                int ub = clampi(ua + 1, 0, iwm), vb = clampi(va + 1, 0, ihm);
+                ua = clampi(ua, 0, iwm), va = clampi(va, 0, ihm);
+                const uint8_t* ra = base + size_t(va) * stride;
+                const uint8_t* rb = base + size_t(vb) * stride;
+                const uint8_t* t00 = ra + ua * 4;
+                const uint8_t* t10 = ra + ub * 4;
+                const uint8_t* t01 = rb + ua * 4;
+                const uint8_t* t11 = rb + ub * 4;
+                const int w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
+                const int w01 = (256 - fx) * fy, w11 = fx * fy;
+                uint8_t texel[4];
+                if ((t00[3] & t10[3] & t01[3] & t11[3]) == 255) {
+                    for (int k = 0; k < 3; ++k)
+                        texel[k] = uint8_t(
+                            (uint32_t(t00[k] * w00 + t10[k] * w10 + t01[k] * w01 + t11[k] * w11) +
+                             32768u) >>
+                            16);
+                    texel[3] = 255;
+                } else {
+                    uint64_t a00 = uint64_t(w00) * t00[3], a10 = uint64_t(w10) * t10[3];
+                    uint64_t a01 = uint64_t(w01) * t01[3], a11 = uint64_t(w11) * t11[3];
+                    uint64_t at = a00 + a10 + a01 + a11;
+                    if (at == 0) {
+                        texel[0] = texel[1] = texel[2] = texel[3] = 0;
+                    } else {
+                        for (int k = 0; k < 3; ++k)
+                            texel[k] = uint8_t((a00 * t00[k] + a10 * t10[k] + a01 * t01[k] +
+                                                a11 * t11[k] + at / 2) /
+                                               at);
+                        texel[3] = uint8_t((at + 32768) >> 16);
+                    }
+                }
+                if (plain)
+                    std::memcpy(o + 4 * i, texel, 4);
+                else
+                    modulate(texel, c0, flash, o + 4 * i);
             }
             blend_span(out.at(x0, Y), o, n);
             continue;
