@@ -13,6 +13,7 @@ enum GameHandler : int {
     kHandlerBlueSet = 13,
     kHandlerYellowSet = 14,
     kHandlerRedSet = 15,
+    kHandlerBossPhase = 16,  // the floor-8 boss changes phase when the blue set clears
     // The Challenge score counter.
     kHandlerScoreStrike = 20,  // a core was struck (its centre in the counter's fields)
     kHandlerScoreHit = 21,     // the hero took a hit

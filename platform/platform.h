@@ -2,7 +2,11 @@
 // The one seam between the game and the operating system. The desktop build
 // implements it with SDL2 (platform/sdl2/), tests and tools with the headless
 // platform (platform/headless/). Nothing else in the game talks to the OS.
+#include <sys/types.h>
+
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,7 +27,8 @@ public:
     virtual ~Platform() = default;
 
     virtual int runtime_type() const = 0;
-    // The operating system's language code ("en", "ko", "ja", ...).
+    // The operating system's language code ("en", "ko", "ja", ...); on the
+    // Switch the console's desired language, as the same kind of code.
     virtual std::string system_language() const = 0;
     // A seed for the game's random generator (the clock on real platforms).
     virtual uint64_t random_seed() = 0;
@@ -45,6 +50,13 @@ public:
     // still playing) a function of the frames run, as everything else is.
     virtual void queue_audio(const float* stereo, int frames) {}
 
+    // --- the store's achievement service (identifiers as the game names them)
+    virtual void achievement_post(const std::string& id) {}
+    virtual void stat_set(const std::string& name, int value) {}
+
+    // --- rumble: one of the game's patterns (the console only)
+    virtual void rumble(int pattern) {}
+
     // --- input: the record for the next frame
     virtual InputFrame poll_input() = 0;
     virtual bool quit_requested() const { return false; }
@@ -53,13 +65,49 @@ public:
     virtual bool read_file(const std::string& name, std::vector<uint8_t>& out) = 0;
     virtual bool write_file(const std::string& name, const std::vector<uint8_t>& bytes) = 0;
     virtual std::string save_dir() const = 0;
+    // Hands the written save data over to the device's storage, after every
+    // save (the Switch asks for it); nothing to do elsewhere.
+    virtual void commit_save_data() {}
+
+    // --- platform services
+    // Signs in to the achievement service (Steam, Game Center, Google Play);
+    // the answer, where there is one, comes back as a notice.
+    virtual void achievements_sign_in() {}
+    // The Switch's controller-support dialog, set to its defaults and to
+    // single-player only, then shown. Nothing elsewhere.
+    virtual void show_controller_support_single_player() {}
 };
 
-// Writes `bytes` to `path` through a temporary file in the same directory,
-// flushed to disk and renamed over the old file, so a crash or a full disk
-// never leaves a damaged or empty file. On failure the old file is untouched
-// and false is returned with the reason in `error`.
-bool write_file_atomic(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
-bool read_whole_file(const std::string& path, std::vector<uint8_t>& out);
+// [SECTION] files
+// The operating-system calls a file write is made of, behind one seam so
+// tests can make any step fail the way a full disk or a pulled card does.
+class FileOps {
+public:
+    virtual ~FileOps() = default;
+    virtual int open_for_write(const char* path);  // fd, or -1 with errno
+    virtual ssize_t write(int fd, const void* data, size_t n);
+    virtual int fsync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const char* from, const char* to);
+    virtual int unlink(const char* path);
+    virtual void sync_directory(const char* dir);
+};
+
+// Save files are a few hundred bytes; no more than this is ever read, so a
+// huge file of garbage cannot exhaust memory.
+constexpr size_t kFileReadLimit = size_t(1) << 20;
+
+// Writes `bytes` to `path` through "<path>.tmp" in the same directory (made
+// if missing), flushed to the device and renamed over the old file, then
+// makes the rename durable by syncing the directory. A crash or a full disk
+// never leaves a damaged or empty file: on failure the old file is
+// untouched, the temporary file is gone and false comes back with the
+// reason in `error`. `ops` (default: the real calls) lets tests fail a step.
+bool write_file_atomic(const std::string& path, std::span<const uint8_t> bytes, std::string& error,
+                       FileOps* ops = nullptr);
+// Reads a whole regular file, at most kFileReadLimit bytes. False when it is
+// missing (error left empty), is not a regular file or cannot be read (the
+// reason in `error`). A longer file gives its start and a note in `error`.
+bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr);
 
 }  // namespace zk

@@ -24,3 +24,54 @@ void objFloor::on_create() {
 }
 
 }  // namespace zk
+
+#include "core/game.h"
+
+namespace zk {
+
+ZK_KIND(objBreakableWall, objSolidParent);
+ZK_KIND(objColourWallP, objSolidParent);
+ZK_KIND(objBlueWall, objColourWallP);
+ZK_KIND(objYellowWall, objColourWallP);
+ZK_KIND(objGreenWall, objColourWallP);
+ZK_KIND_ROOT(objReverseMarker);
+ZK_KIND_ROOT(objEndMarker);
+
+namespace {
+void look(Instance& i, const char* sprite) {
+    i.set_sprite(&game_of(i).sprites.get(sprite));
+    i.image_speed = 0;
+}
+}  // namespace
+
+void objBreakableWall::on_create() {
+    objSolidParent::on_create();
+    look(*this, "sprBreakableWall1");
+}
+
+void objBlueWall::on_create() {
+    objSolidParent::on_create();
+    look(*this, "sprBlueWall");
+}
+
+void objYellowWall::on_create() {
+    objSolidParent::on_create();
+    look(*this, "sprYellowWall");
+}
+
+void objGreenWall::on_create() {
+    objSolidParent::on_create();
+    look(*this, "sprGreenWall");
+}
+
+void objReverseMarker::on_create() {
+    set_mask_box(0, 0, kCellSize - 1, kCellSize - 1);
+    visible = false;
+}
+
+void objEndMarker::on_create() {
+    set_mask_box(0, 0, kCellSize - 1, kCellSize - 1);
+    visible = false;
+}
+
+}  // namespace zk

@@ -26,3 +26,50 @@ public:
 };
 
 }  // namespace zk
+
+namespace zk {
+
+// A wall that breaks when the hero lands on it. Draws itself (it goes away).
+class objBreakableWall : public objSolidParent {
+    ZK_KIND_BODY(objBreakableWall)
+public:
+    void on_create() override;
+};
+
+// Coloured walls, removed when the cores of their colour are all struck
+// (red cores open the green walls).
+class objColourWallP : public objSolidParent {
+    ZK_KIND_BODY(objColourWallP)
+};
+class objBlueWall : public objColourWallP {
+    ZK_KIND_BODY(objBlueWall)
+public:
+    void on_create() override;
+};
+class objYellowWall : public objColourWallP {
+    ZK_KIND_BODY(objYellowWall)
+public:
+    void on_create() override;
+};
+class objGreenWall : public objColourWallP {
+    ZK_KIND_BODY(objGreenWall)
+public:
+    void on_create() override;
+};
+
+// Invisible: moving cores, guns, turrets, springs and travelling floors that
+// touch it reverse their velocity.
+class objReverseMarker : public Instance {
+    ZK_KIND_BODY(objReverseMarker)
+public:
+    void on_create() override;
+};
+
+// Invisible: a travelling floor that touches it fades out.
+class objEndMarker : public Instance {
+    ZK_KIND_BODY(objEndMarker)
+public:
+    void on_create() override;
+};
+
+}  // namespace zk

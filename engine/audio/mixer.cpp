@@ -13,11 +13,16 @@ namespace {
 // stays at its full size meanwhile.
 constexpr int kFadeSlots = 16;
 
-// Limiter: below kKnee the sum passes untouched; above it the peak follower's
-// level is bent by a tanh curve that approaches but never passes full scale.
-// The follower rises at once (no look-ahead, so no overshoot) and falls back
-// over kReleaseSeconds so that the gain does not pump on every waveform cycle.
+// Limiter, in two stages. A compressor: a peak follower that rises over
+// kAttackSeconds and falls over kReleaseSeconds sets a gain that bends levels
+// above kKnee along a tanh curve approaching full scale, so the gain never
+// pumps on single waveform cycles and a sudden crowd of voices is turned down
+// within a millisecond. Then, since nothing looks ahead, the samples that
+// outrun the follower's attack pass a per-sample soft clip above kClipKnee:
+// a millisecond of mild rounding instead of a click, and never past 1.
 constexpr float kKnee = 0.7f;
+constexpr float kClipKnee = 0.9f;
+constexpr float kAttackSeconds = 0.001f;
 constexpr float kReleaseSeconds = 0.12f;
 
 // Bad numbers from the game (a NaN gain from a 0/0 distance) must not reach
@@ -28,6 +33,14 @@ float sane(float x, float fallback) {
 
 float knee_curve(float e) {
     return kKnee + (1.0f - kKnee) * std::tanh((e - kKnee) / (1.0f - kKnee));
+}
+
+float soft_clip(float x) {
+    const float a = std::fabs(x);
+    if (a <= kClipKnee) return x;
+    const float y =
+        kClipKnee + (1.0f - kClipKnee) * std::tanh((a - kClipKnee) / (1.0f - kClipKnee));
+    return x < 0 ? -y : y;
 }
 
 }  // namespace
@@ -61,6 +74,7 @@ float Mixer::Ramp::next() {
 Mixer::Mixer(int max_voices, int sample_rate) : max_voices_(max_voices), rate_(sample_rate) {
     assert(max_voices > 0 && sample_rate > 0);
     voices_.resize(size_t(max_voices + kFadeSlots));
+    limiter_attack_ = std::exp(-1.0f / (kAttackSeconds * float(sample_rate)));
     limiter_release_ = std::exp(-1.0f / (kReleaseSeconds * float(sample_rate)));
     master_.jump(1.0f);
 }
@@ -393,10 +407,10 @@ void Mixer::mix_locked(float* out, int frames) {
         if (!std::isfinite(l)) l = 0;
         if (!std::isfinite(r)) r = 0;
         const float peak = std::max(std::fabs(l), std::fabs(r));
-        env = std::max(peak, env * limiter_release_);
+        env = peak > env ? peak + (env - peak) * limiter_attack_ : env * limiter_release_;
         g = env > kKnee ? knee_curve(env) / env : 1.0f;
-        out[f * 2] = std::clamp(l * g, -1.0f, 1.0f);
-        out[f * 2 + 1] = std::clamp(r * g, -1.0f, 1.0f);
+        out[f * 2] = std::clamp(soft_clip(l * g), -1.0f, 1.0f);
+        out[f * 2 + 1] = std::clamp(soft_clip(r * g), -1.0f, 1.0f);
     }
     limiter_env_ = env;
     last_limiter_gain_ = g;

@@ -150,7 +150,8 @@ class Mixer {
     uint64_t next_order_ = 1;
     bool music_on_ = true;
     Ramp master_;
-    float limiter_env_ = 0;  // peak follower of the summed signal
+    float limiter_env_ = 0;     // peak follower of the summed signal
+    float limiter_attack_ = 0;  // per-sample coefficients of the follower
     float limiter_release_ = 0;
     float last_limiter_gain_ = 1;
     std::vector<float> acc_;

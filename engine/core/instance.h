@@ -201,3 +201,12 @@ inline void Tracked::touch() {
 }
 
 }  // namespace zk
+
+namespace zk {
+// Sets a kind's own numeric field by name (as listed by fields()); false if
+// the kind has no such field. For talking to a kind whose class the caller
+// does not know.
+bool set_number_field(Instance& inst, const char* name, double value);
+// Reads a kind's own numeric field by name; `fallback` if there is none.
+double get_number_field(Instance& inst, const char* name, double fallback = 0);
+}  // namespace zk

@@ -45,6 +45,7 @@ const Kind* KindRegistry::find(std::string_view name) const {
 void KindRegistry::finalize() {
     if (finalized_) return;
     sorted_.clear();
+    unresolved_.clear();
     for (auto& k : kinds_) sorted_.push_back(k.get());
     std::sort(sorted_.begin(), sorted_.end(),
               [](const Kind* a, const Kind* b) { return a->name < b->name; });
@@ -84,9 +85,11 @@ void KindRegistry::finalize() {
                 ContactRule copy = r;
                 copy.other = find(r.other_name);
                 if (!copy.other) {
-                    std::fprintf(stderr, "kind %s reacts to unknown kind %s\n", k->name.c_str(),
-                                 r.other_name.c_str());
-                    std::abort();
+                    // A reaction to a kind this build does not have (yet) can
+                    // never fire; note it for whoever is looking, once.
+                    if (!r.other_name.empty())
+                        unresolved_.push_back(k->name + " reacts to unknown kind " + r.other_name);
+                    continue;
                 }
                 k->contacts.push_back(std::move(copy));
             }

@@ -80,8 +80,11 @@ public:
     // Every kind in name order.
     const std::vector<Kind*>& all() const { return sorted_; }
     bool finalized() const { return finalized_; }
+    // Contact rules whose target kind is not registered (they never fire).
+    const std::vector<std::string>& unresolved() const { return unresolved_; }
 
 private:
+    std::vector<std::string> unresolved_;
     std::vector<std::unique_ptr<Kind>> kinds_;
     std::vector<Kind*> sorted_;
     bool finalized_ = false;
@@ -103,7 +106,11 @@ public:
     template <class Other>
     KindSetup& contact(void (T::*fn)(Other&), const char* other_name = nullptr) {
         ContactRule rule;
-        rule.other_name = other_name ? other_name : Other::zk_kind_name();
+        if (other_name) {
+            rule.other_name = other_name;
+        } else if constexpr (requires { Other::zk_kind_name(); }) {
+            rule.other_name = Other::zk_kind_name();
+        }
         rule.fn = [fn](Instance& self, Instance& other) {
             (static_cast<T&>(self).*fn)(static_cast<Other&>(other));
         };

@@ -154,3 +154,54 @@ void World::apply_settings(Instance& inst, const Settings& s) {
 }
 
 }  // namespace zk
+
+namespace zk {
+
+namespace {
+class NumberField final : public FieldVisitor {
+public:
+    NumberField(const char* name, double* set, double* get) : name_(name), set_(set), get_(get) {}
+    bool found = false;
+    void field(const char* n, double& v) override { visit(n, v); }
+    void field(const char* n, int& v) override {
+        double d = v;
+        visit(n, d);
+        v = int(d);
+    }
+    void field(const char* n, bool& v) override {
+        double d = v;
+        visit(n, d);
+        v = d != 0;
+    }
+    void field(const char*, std::string&) override {}
+    void field(const char*, std::vector<double>&) override {}
+    void field(const char*, std::vector<int>&) override {}
+    void sprite_field(const char*, const Sprite*&) override {}
+
+private:
+    void visit(const char* n, double& v) {
+        if (found || std::string_view(n) != name_) return;
+        found = true;
+        if (set_) v = *set_;
+        if (get_) *get_ = v;
+    }
+    std::string_view name_;
+    double* set_;
+    double* get_;
+};
+}  // namespace
+
+bool set_number_field(Instance& inst, const char* name, double value) {
+    NumberField f(name, &value, nullptr);
+    inst.fields(f);
+    return f.found;
+}
+
+double get_number_field(Instance& inst, const char* name, double fallback) {
+    double out = fallback;
+    NumberField f(name, nullptr, &out);
+    inst.fields(f);
+    return f.found ? out : fallback;
+}
+
+}  // namespace zk

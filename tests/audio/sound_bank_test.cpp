@@ -220,6 +220,30 @@ TEST(AudioSystem, CaptureCoversTheSessionAndRendersLoopsAsCycles) {
     EXPECT_TRUE(render_sound(audio.bank(), "sndNothing").empty());
     auto capped = render_sound(audio.bank(), "sndHum", 0.01);
     EXPECT_EQ(capped.size(), 441u * 2u);
+
+    // Both reach the disk as 16-bit stereo WAV files that read back whole.
+    const fs::path dir = fs::temp_directory_path();
+    const std::string rendered_path = (dir / "zk_render_hum.wav").string();
+    const std::string session_path = (dir / "zk_session.wav").string();
+    std::string error;
+    ASSERT_TRUE(render_sound_to_wav(audio.bank(), "sndHum", rendered_path, 120, &error)) << error;
+    EXPECT_FALSE(render_sound_to_wav(audio.bank(), "sndNothing", rendered_path + "x", 120, &error));
+    EXPECT_NE(error.find("sndNothing"), std::string::npos);
+    audio.start_capture();
+    for (int f = 0; f < 2; ++f)
+        audio.mix_game_frame(out);
+    ASSERT_TRUE(audio.write_capture(session_path, error)) << error;
+    for (const auto& [path, frames] :
+         {std::pair{rendered_path, int64_t(1400)}, std::pair{session_path, int64_t(1470)}}) {
+        std::ifstream f(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        auto back = wav_decode(bytes, error);
+        ASSERT_TRUE(back) << path << ": " << error;
+        EXPECT_EQ(back->channels, 2);
+        EXPECT_EQ(back->frames(), frames) << path;
+        EXPECT_NEAR(back->samples[100], 0.1f, 1e-3f);
+        fs::remove(path);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "enemies/missiles.h"
+
+#include "core/game.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite.h"
+#include "stage/effects.h"
+
+namespace zk {
+
+ZK_KIND_ROOT(objEnmis);
+
+void objEnmis::on_create() {
+    set_sprite(&game_of(*this).sprites.get("sprEnMis2"));
+    image_speed = 1.0 / 3.0;
+    depth = -10;
+}
+
+void objEnmis::on_step() { flash -= 0.125; }
+
+void objEnmis::on_destroy() {
+    // Every removed missile leaves its vanish glow where it was.
+    if (auto* fx = world->create<objEnemyMissileEffect>(x, y)) {
+        fx->depth = depth;
+        fx->set_direction(direction());
+        fx->set_speed(speed());
+    }
+}
+
+void objEnmis::fields(FieldVisitor& v) {
+    v.field("flash", flash);
+    v.field("out", out);
+    v.field("spd", spd);
+    v.field("destroyable", destroyable);
+}
+
+void missiles_remove_all(World& w) {
+    w.with<objEnmis>([](objEnmis& m) { m.vanish(); });
+}
+
+}  // namespace zk

@@ -1,0 +1,165 @@
+// Cores, the door and the enemy contract, in hand-built rooms.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/game.h"
+#include "core/handlers.h"
+#include "enemies/enemy_base.h"
+#include "enemies/regular.h"
+#include "stage/cores.h"
+#include "stage/door.h"
+#include "stage/terrain.h"
+#include "platform/headless/headless_platform.h"
+
+namespace zk {
+namespace {
+
+// Strikes cores like the hero but counts its bonus ticks.
+class tstStriker : public Instance {
+    ZK_KIND_BODY(tstStriker)
+public:
+    int ticks = 0;
+    void on_handler(int n) override { ticks += n == kHandlerCoreBonusTick; }
+};
+ZK_KIND_ROOT(tstStriker);
+
+// A boss with a settable boss kind and hit points.
+class tstBoss : public objEnP {
+    ZK_KIND_BODY(tstBoss)
+public:
+    void on_create() override {
+        objEnP::on_create();
+        set_sprite(&game_of(*this).sprites.get("sprEn0"));
+        is_boss = kChallengeBoss;
+    }
+};
+ZK_KIND(tstBoss, objEnP);
+
+class StageTest : public ::testing::Test {
+protected:
+    StageTest() : platform(HeadlessConfig{}), game(platform, GameOptions{"", 5, false}) {}
+
+    void enter(const std::string& entities, const std::string& terrain = "") {
+        std::vector<std::string> errors;
+        RoomDef d = parse_room("[terrain]\n" + terrain + "\n[entities]\n" + entities, "rmTest",
+                               &game.rooms->default_legend(), errors);
+        ASSERT_TRUE(errors.empty()) << errors[0];
+        game.world.start_room_def(d);
+    }
+    template <class T>
+    T* nth(int n) {
+        return static_cast<T*>(game.world.nth(kind_of<T>(), n));
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) game.frame();
+    }
+
+    HeadlessPlatform platform;
+    Game game;
+};
+
+TEST_F(StageTest, DoorStartsOpenOnlyWithoutLitPlainCores) {
+    enter("objBlueCore 0 0\nobjDoor 100 100\n");
+    EXPECT_TRUE(nth<objDoor>(0)->is_open());
+    enter("objCore 0 0\nobjDoor 100 100\n");
+    EXPECT_FALSE(nth<objDoor>(0)->is_open());
+    // A door made before its room's cores sees none.
+    enter("objDoor 100 100\nobjCore 0 0\n");
+    EXPECT_TRUE(nth<objDoor>(0)->is_open());
+    enter("objCore 0 0\nobjDoor 100 100 frame=1\n");
+    EXPECT_TRUE(nth<objDoor>(0)->is_open());
+}
+
+TEST_F(StageTest, StruckCoreIgnoresFurtherTouches) {
+    enter("objCore 0 0\ntstStriker 0 0\n");
+    auto* core = nth<objCore>(0);
+    auto* s = nth<tstStriker>(0);
+    core->hspeed = 2;
+    core->strike(*s);
+    EXPECT_FALSE(core->lit());
+    EXPECT_EQ(core->hspeed, 0);
+    EXPECT_EQ(s->ticks, 1);
+    core->strike(*s);
+    EXPECT_EQ(s->ticks, 1);
+}
+
+TEST_F(StageTest, RegularEnemiesFallWhenTheLastPlainCoreIsStruck) {
+    enter("objCore 0 0\nobjCore 40 0\nobjEn0 100 100\nobjEn0 160 100\nobjEn0 100 160\nobjDoor 200 200\n");
+    auto* a = nth<objCore>(0);
+    auto* b = nth<objCore>(1);
+    auto* s = game.world.create<tstStriker>(0, 300);
+    a->strike(*s);
+    game.world.with<objEnP>([](objEnP& e) { e.on_handler(kHandlerHit); });
+    game.world.with<objEnP>([](objEnP& e) {
+        EXPECT_EQ(int(e.image_index), 0);  // flashed, alive
+        EXPECT_EQ(e.flash, 1);
+    });
+    EXPECT_FALSE(nth<objDoor>(0)->is_open());
+    b->strike(*s);
+    nth<objEnP>(0)->on_handler(kHandlerHit);
+    game.world.with<objEnP>([](objEnP& e) { EXPECT_EQ(int(e.image_index), 1); });
+    EXPECT_TRUE(nth<objDoor>(0)->is_open());
+}
+
+TEST_F(StageTest, BossLosesOnePointPerStrikeAndCoresRelight) {
+    enter("objCore 0 0\nobjCore 40 0\nobjCore 80 0\ntstBoss 100 100 hp=6 hp_max=6\nobjDoor 200 200\n");
+    auto* boss = nth<tstBoss>(0);
+    auto* s = game.world.create<tstStriker>(0, 300);
+    auto strike = [&](int i) {
+        nth<objCore>(i)->strike(*s);
+        boss->on_handler(kHandlerHit);
+    };
+    strike(0);
+    strike(1);
+    EXPECT_EQ(game.world.count<objCoreRecovery>(), 0);
+    strike(2);
+    EXPECT_EQ(boss->hp, 3);
+    EXPECT_EQ(game.world.count<objCoreRecovery>(), 1);
+    frames(59);
+    EXPECT_EQ(cores_lit(game.world), 0);
+    frames(1);
+    EXPECT_EQ(cores_lit(game.world), 3);
+    strike(0);
+    strike(1);
+    strike(2);  // the sixth: it falls and no recovery comes
+    EXPECT_EQ(boss->hp, 0);
+    EXPECT_EQ(int(boss->image_index), 1);
+    EXPECT_EQ(game.world.count<objCoreRecovery>(), 0);
+    EXPECT_TRUE(nth<objDoor>(0)->is_open());
+}
+
+TEST_F(StageTest, LastRedCoreOpensTheGreenWallsAndShowsTheCoreBehind) {
+    enter("objRedCore 0 0\nobjRedCore 40 0\nobjGreenWall 100 100\nobjCore 100 100 visible=0\nobjEn0 200 200\n");
+    auto* s = game.world.create<tstStriker>(0, 300);
+    nth<objRedCore>(0)->strike(*s);
+    EXPECT_EQ(game.world.count<objGreenWall>(), 1);
+    nth<objRedCore>(1)->strike(*s);
+    EXPECT_EQ(game.world.count<objGreenWall>(), 0);
+    EXPECT_TRUE(nth<objCore>(0)->visible);
+    EXPECT_EQ(s->ticks, 0);  // coloured strikes give no bonus
+}
+
+TEST_F(StageTest, ColourSetWithoutEnemiesLeavesWallsStanding) {
+    enter("objBlueCore 0 0\nobjBlueWall 100 100\n");
+    nth<objBlueCore>(0)->strike(*game.world.create<tstStriker>(0, 300));
+    EXPECT_EQ(game.world.count<objBlueWall>(), 1);
+}
+
+TEST_F(StageTest, MovingCoreTurnsAtWallsAndStopsWhenStruck) {
+    enter("objCore 40 0 hspeed=2\n", "|.....#|");
+    auto* c = nth<objCore>(0);
+    double max_x = 0;
+    for (int i = 0; i < 60; ++i) {
+        game.frame();
+        max_x = std::max(max_x, double(c->x));
+    }
+    EXPECT_LT(max_x, 100 + 1);  // the wall at x=100 sent it back
+    c->strike(*game.world.create<tstStriker>(0, 300));
+    double stop = c->x;
+    frames(10);
+    EXPECT_EQ(c->x, stop);
+}
+
+}  // namespace
+}  // namespace zk
