@@ -89,15 +89,13 @@ TEST_F(StageTest, RegularEnemiesFallWhenTheLastPlainCoreIsStruck) {
     auto* a = nth<objCore>(0);
     auto* b = nth<objCore>(1);
     auto* s = game.world.create<tstStriker>(0, 300);
-    a->strike(*s);
-    game.world.with<objEnP>([](objEnP& e) { e.on_handler(kHandlerHit); });
+    a->strike(*s);  // the beam hits every enemy
     game.world.with<objEnP>([](objEnP& e) {
         EXPECT_EQ(int(e.image_index), 0);  // flashed, alive
         EXPECT_EQ(e.flash, 1);
     });
     EXPECT_FALSE(nth<objDoor>(0)->is_open());
     b->strike(*s);
-    nth<objEnP>(0)->on_handler(kHandlerHit);
     game.world.with<objEnP>([](objEnP& e) { EXPECT_EQ(int(e.image_index), 1); });
     EXPECT_TRUE(nth<objDoor>(0)->is_open());
 }
@@ -106,10 +104,7 @@ TEST_F(StageTest, BossLosesOnePointPerStrikeAndCoresRelight) {
     enter("objCore 0 0\nobjCore 40 0\nobjCore 80 0\ntstBoss 100 100 hp=6 hp_max=6\nobjDoor 200 200\n");
     auto* boss = nth<tstBoss>(0);
     auto* s = game.world.create<tstStriker>(0, 300);
-    auto strike = [&](int i) {
-        nth<objCore>(i)->strike(*s);
-        boss->on_handler(kHandlerHit);
-    };
+    auto strike = [&](int i) { nth<objCore>(i)->strike(*s); };
     strike(0);
     strike(1);
     EXPECT_EQ(game.world.count<objCoreRecovery>(), 0);

@@ -1,0 +1,529 @@
+#include "player/player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/audio/audio.h"
+#include "core/game.h"
+#include "core/game_flow/game_flow.h"
+#include "core/handlers.h"
+#include "core/input/input.h"
+#include "core/protected/variables.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "player/movement.h"
+#include "player/spawn.h"
+#include "services/achievements/achievements.h"
+#include "services/vibration/vibration.h"
+#include "stage/terrain.h"
+
+namespace zk {
+
+ZK_KIND_ROOT(objPlayer);
+
+namespace {
+
+// Vibration patterns.
+constexpr int kVibrationJump = 0;
+constexpr int kVibrationDamage = 3;
+
+bool tutorial_floor(const Globals& g) {
+    return g.floor_current >= 0 && g.floor_current < int(g.floor_type.size()) &&
+           g.floor_type[size_t(g.floor_current)] == 0;
+}
+
+const Sprite& skin(const Instance& i, const std::string& name, const char* fallback) {
+    return sprite_named(i, name.empty() ? fallback : name);
+}
+
+// The HUD keeps the one shake of the view; a stronger shake is never
+// weakened by a smaller request.
+void shake_view(Game& g, double size) {
+    const Kind* ui = find_kind("objUI");
+    if (!ui) return;
+    g.world.with(ui, [&](Instance& u) {
+        if (get_number_field(u, "shake_size") < size) set_number_field(u, "shake_size", size);
+    });
+}
+
+// Gives a fountain's message its text: recovery line `line` of the active
+// language table.
+void fountain_message(Instance& message, int line) {
+    World& w = world_of(message);
+    const Kind* lang = find_kind("objLanguage");
+    Instance* table = lang ? w.nth(lang, 0) : nullptr;
+    if (!table) {
+        w.report("fountain message: no language table for text_recovery " + std::to_string(line));
+        return;
+    }
+    std::vector<std::string> lines;
+    struct Lines final : FieldVisitor {
+        std::vector<std::string>* out;
+        void field(const char*, double&) override {}
+        void field(const char*, int&) override {}
+        void field(const char*, bool&) override {}
+        void field(const char* n, std::string& v) override {
+            if (std::string_view(n).starts_with("text_recovery")) out->push_back(v);
+        }
+        void field(const char*, std::vector<double>&) override {}
+        void field(const char*, std::vector<int>&) override {}
+        void sprite_field(const char*, const Sprite*&) override {}
+    } visitor;
+    visitor.out = &lines;
+    table->fields(visitor);
+    if (line < int(lines.size()))
+        w.apply_settings(message, Settings{{"text", lines[size_t(line)]}});
+    else
+        w.report("fountain message: the language table has no text_recovery " +
+                 std::to_string(line));
+}
+
+int sign_int(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+
+// Runs `f` on every instance of the named kind that overlaps `self` where he
+// stands; nothing when the kind does not exist.
+template <class F>
+void with_touching(World& w, const Instance& self, const char* kind, F&& f) {
+    const Kind* k = find_kind(kind);
+    if (!k) return;
+    std::vector<Instance*> found;
+    w.place_all(self, self.x, self.y, k, found);
+    for (Instance* i : found)
+        if (i->alive() && self.alive()) f(*i);
+}
+
+}  // namespace
+
+// [SECTION] Creation and bookkeeping
+
+void objPlayer::use_body_box() {
+    // The body sprite's box with its origin put on his centre line, x + 10,
+    // where he is drawn.
+    const Sprite& s = skin(*this, global_of(*this).player_skin_idle, "sprPlayerIdle");
+    const int dx = 10 - s.xorigin;
+    set_mask(nullptr);
+    if (s.has_box())
+        set_mask_box(s.bbox_left + dx, s.bbox_top - s.yorigin, s.bbox_right + dx,
+                     s.bbox_bottom - s.yorigin);
+    else
+        set_mask_box(0, -30, 19, -1);
+}
+
+void objPlayer::on_create() {
+    Game& g = game_of(*this);
+    Globals& G = g.global;
+    set_sprite(&skin(*this, G.player_skin_idle, "sprPlayerIdle"));
+    image_speed = 0;
+    image_index = 0;
+    use_body_box();
+    if (const Kind* water = water_kind()) water_status = world->place_meeting(*this, x, y, water);
+    last_floor_y = bbox_bottom();
+    stick_sprite = &sprite_named(*this, G.floor_current_mode == 1 ? "sprPlayerStickPerfect"
+                                                                  : "sprPlayerStickNormal");
+    publish_position();
+    timer[11] = kClockTick;
+    const Kind* ui = find_kind("objUI");
+    if (ui && !world->exists(ui)) spawn_named(*world, "objUI", 0, 0, -90);
+}
+
+void objPlayer::fields(FieldVisitor& v) {
+    v.field("vsp", vsp);
+    v.field("hspd", hspd);
+    v.field("whspd", whspd);
+    v.field("xscale", xscale);
+    v.field("invin", invin);
+    v.field("flash", flash);
+    v.field("floor_frame", floor_frame);
+    v.field("water_status", water_status);
+    v.field("is_hurt", is_hurt);
+    v.field("is_win", is_win);
+    v.field("last_floor_y", last_floor_y);
+    v.sprite_field("stick_sprite", stick_sprite);
+    v.field("time_save", time_save);
+}
+
+void objPlayer::publish_position() {
+    Globals& G = global_of(*this);
+    G.player_x = x + 10;
+    G.player_y = y - 15;
+}
+
+void objPlayer::on_timer(int n) {
+    if (is_win) return;  // frozen
+    Game& g = game_of(*this);
+    Globals& G = g.global;
+    switch (n) {
+        case 0:  // the landing frame is over
+            image_index = 0;
+            break;
+        case 1:
+            is_hurt = 0;
+            break;
+        case 11: {
+            // Play time in tenths of a second, counted only in a story slot
+            // and only up to 99:59:59.9; once it stops it stays stopped for
+            // the rest of the room.
+            const int slot = G.save_current;
+            if (slot < 0 || slot >= Globals::kSlots) break;
+            int& t = G.save_status_time[size_t(slot)];
+            if (t >= kClockCap) break;
+            ++t;
+            if (++time_save >= kSaveEveryTicks) {
+                time_save = 0;
+                g.save_profile();
+            }
+            timer[11] = kClockTick;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void objPlayer::on_room_start() {
+    // On the guided floor every sign speaks at once.
+    if (!tutorial_floor(global_of(*this))) return;
+    const Kind* sign = find_kind("objSign");
+    if (!sign) return;
+    world->with(sign, [&](Instance& s) {
+        if (auto* t = dynamic_cast<HeroTouched*>(&s)) t->touched_by_hero(*this);
+    });
+}
+
+void objPlayer::on_handler(int n) {
+    if (n == kHandlerCoreBonusTick) core_bonus_tick();
+}
+
+// [SECTION] Step: steering, water, falling and landing
+
+void objPlayer::on_step() {
+    if (is_win) return;  // frozen
+    World& w = *world;
+    Instance* water = water_kind() ? w.place(*this, x, y, water_kind()) : nullptr;
+    const bool in_water = water != nullptr;
+
+    const int dir = int(input_right(*this)) - int(input_left(*this));
+    if (dir != 0) {
+        entity_move_horizontal(*this, (in_water ? whspd : hspd) * dir);
+        xscale = dir;
+    }
+
+    if (water_status == 1 && !in_water) {
+        water_status = 0;
+    } else if (water_status == 0 && in_water) {
+        const double push = std::clamp(vsp, 0.5, 6.0);
+        const int drops = int(2 + 1.3 * push);
+        const double spread = 0.2 * push + 1;
+        for (int i = 0; i < drops; ++i) {
+            Instance* p = spawn_named(w, "objWaterParticle", x + 10 + w.rng.random_range(-4, 4),
+                                      water->bbox_top(), water->depth);
+            if (!p) break;
+            p->hspeed = w.rng.random_range(-spread, spread);
+            p->vspeed = -w.rng.random(0.675 * push) - 0.4;
+        }
+        vsp *= 0.75;
+        water_status = 1;
+        play_sound(*this, "sndWaterIn", float(0.1 * push));
+    }
+
+    Instance* contact = entity_gravity_step(*this, vsp);
+    publish_position();
+    --floor_frame;
+    --invin;
+    --flash;
+    if (contact) land(*contact, in_water);
+}
+
+void objPlayer::land(Instance& contact, bool was_in_water) {
+    World& w = *world;
+    const Kind* rising = rising_floor_kind();
+    if (rising && contact.is_a(rising) && w.place_meeting(*this, x, y - 4, kind_of<objWall>()))
+        crush();
+    last_floor_y = contact.bbox_top();
+    image_index = 1;
+    timer[0] = kLandingFrames;
+    play_sound(*this, "sndJump");
+    switch_vibration_start(*this, kVibrationJump);
+    floor_frame = 1;
+    vsp = was_in_water ? kJumpSpeedWater : kJumpSpeed;
+    if (is_kind(contact, "objBreakableWall")) break_floor(contact);
+    if (!was_in_water) {
+        if (Instance* d = spawn_named(w, "objDust", x + 10, last_floor_y, -5)) d->hspeed = -1.25;
+        if (Instance* d = spawn_named(w, "objDust", x + 10, last_floor_y, -5)) {
+            d->hspeed = 1.25;
+            d->image_xscale = -1;
+        }
+    }
+}
+
+void objPlayer::crush() {
+    // Squeezed between the rising floor and a wall: no hit, no body, even
+    // while invincible.
+    Game& g = game_of(*this);
+    World& w = *world;
+    variable_set(g.global, w.rng, g.global.current_hp, 0);
+    spawn_named(w, "objPlayerHurtEffect", 0, 0, -82);
+    for (int i = 0; i < 5; ++i) {
+        Instance* d = spawn_named(w, "objDust2", x + 10 + w.rng.random_range(-5, 5),
+                                  y - 15 + w.rng.random_range(-6, 6), -5);
+        if (d) d->motion_set(w.rng.random(360), w.rng.random_range(2.25, 3.5));
+    }
+    for (int i = 0; i < 3; ++i) {
+        Instance* d = spawn_named(w, "objDust3", x + 10 + w.rng.random_range(-5, 5),
+                                  y - 15 + w.rng.random_range(-7, 7), -5);
+        if (d) d->motion_set(w.rng.random(360), w.rng.random_range(1.25, 2));
+    }
+    death();
+}
+
+void objPlayer::break_floor(Instance& floor) {
+    World& w = *world;
+    for (int i = 0; i < 4; ++i) {
+        Instance* p = spawn_named(w, "objPiece", floor.x + w.rng.random_range(5, 15),
+                                  floor.y + w.rng.random_range(5, 15), 102);
+        if (!p) break;
+        const Sprite& s = sprite_named(*this, "sprEnemyParticleBlack");
+        p->set_sprite(&s);
+        p->image_index = w.rng.irandom_range(0, std::max(0, s.frame_count() - 1));
+        set_number_field(*p, "hsp", w.rng.random_range(-7.5, 7.5));
+        set_number_field(*p, "vsp", w.rng.random_range(-5.5, -2));
+    }
+    play_sound(*this, "sndBlockDestroy");
+    spawn_named(w, "objDust2", floor.x + 10, floor.y + 10, -5);
+    floor.destroy();
+}
+
+// [SECTION] What he touches
+
+void objPlayer::on_end_step() {
+    if (is_win) return;
+    touch_things();
+    if (alive()) check_missiles();
+}
+
+void objPlayer::touch_things() {
+    Game& g = game_of(*this);
+    World& w = *world;
+    Globals& G = g.global;
+
+    with_touching(w, *this, "objSpring", [&](Instance& s) {
+        if (vsp >= 0 && bbox_bottom() <= s.bbox_bottom()) {
+            s.image_index = 1;
+            s.timer[0] = 9;
+            switch_vibration_start(*this, kVibrationJump);
+            play_sound(*this, "sndSpring");
+            vsp = kSpringSpeed;
+        }
+    });
+    with_touching(w, *this, "objDoor", [&](Instance& d) {
+        if (floor_frame > 0 && int(d.image_index) == 1 && alive())
+            game_take_door(g, *this, d.x, d.y);
+    });
+    if (!alive()) return;
+    with_touching(w, *this, "objSign", [&](Instance& s) {
+        if (floor_frame > 0 && get_number_field(s, "is_read") == 0)
+            if (auto* t = dynamic_cast<HeroTouched*>(&s)) t->touched_by_hero(*this);
+    });
+    with_touching(w, *this, "objFountain", [&](Instance& f) {
+        if (floor_frame > 0 && get_number_field(f, "drink") == 0 &&
+            variable_get(G, G.current_hp) < variable_get(G, G.max_hp))
+            drink_fountain(f);
+    });
+    with_touching(w, *this, "objOrb", [&](Instance& o) {
+        if (!is_win && get_number_field(o, "animate") >= 1) collect_orb(o);
+    });
+    if (is_win) return;
+    with_touching(w, *this, "objArrowSwitch", [&](Instance& s) {
+        if (vsp > 0.1)
+            if (auto* t = dynamic_cast<HeroTouched*>(&s)) t->touched_by_hero(*this);
+    });
+    for (const char* hazard : {"objSpike", "objSpike2", "objSpikyBall", "objLaser", "objBottomSpike"})
+        with_touching(w, *this, hazard, [&](Instance& h) { touch_hazard(h); });
+}
+
+void objPlayer::touch_hazard(Instance& hazard) {
+    // A fading or growing hazard is harmless.
+    if (hazard.image_alpha < 0.9) return;
+    if (is_kind(hazard, "objSpike") && (vsp < 0 || bbox_bottom() > hazard.bbox_bottom())) return;
+    if (is_kind(hazard, "objSpike2") && (vsp > 0 || bbox_top() < hazard.bbox_top())) return;
+    if (invin <= 0) hurt(hazard);
+}
+
+void objPlayer::check_missiles() {
+    const Kind* missiles = find_kind("objEnmis");
+    if (!missiles) return;
+    // Missiles meet only his small hit box, centred on his centre.
+    const Sprite& m = sprite_named(*this, "sprPlayerBulletMask");
+    const int dx = 10 - m.xorigin;
+    set_mask(nullptr);
+    set_mask_box(m.bbox_left + dx, m.bbox_top - m.yorigin, m.bbox_right + dx,
+                 m.bbox_bottom - m.yorigin);
+    Instance* hit = world->place(*this, x, y, missiles);
+    use_body_box();
+    if (!hit || invin > 0) return;
+    hurt(*hit);
+    if (hit->alive() && get_number_field(*hit, "destroyable") == 1) {
+        hit->hspeed = 0;
+        hit->vspeed = 0;
+        hit->destroy();
+    }
+}
+
+// [SECTION] Hurt, death, healing, the orb
+
+void objPlayer::hurt(Instance& cause) {
+    Game& g = game_of(*this);
+    World& w = *world;
+    Globals& G = g.global;
+    const int hp = variable_get(G, G.current_hp) - 1;
+    switch_vibration_start(*this, kVibrationDamage);
+    variable_set(G, w.rng, G.current_hp, hp);
+    if (hp > 0) {
+        // A hit that takes him down from full hit points loses the bonus; on
+        // the guided floor the test is against the maximum, so it never does.
+        const int max = variable_get(G, G.max_hp);
+        const int full = tutorial_floor(G) ? max : max - 1;
+        if (hp == full) variable_set(G, w.rng, G.current_hp_bonus, 0);
+        flash = 2;
+        invin = kInvinHit;
+        is_hurt = 1;
+        timer[1] = kHurtFrames;
+        shake_view(g, 2);
+        ++G.hit_count;
+        play_sound(*this, "sndPlHit");
+    } else {
+        // The body flies with a fast cause, else away from it.
+        int push_dir = -xscale;
+        double force = 0;
+        if (std::fabs(cause.hspeed) >= 2) {
+            push_dir = sign_int(cause.hspeed);
+            force = std::fabs(cause.hspeed);
+        } else {
+            push_dir = sign_int(x + 10 - cause.x);
+        }
+        if (push_dir == 0) push_dir = w.rng.irandom_range(0, 1) * 2 - 1;
+        if (Instance* body = spawn_named(w, "objPlayerDead", x + 10, y, depth)) {
+            set_number_field(*body, "vsp", -w.rng.random_range(3.25, 4));
+            const double thrown = w.rng.random_range(0.3 * force, 0.4 * force);
+            set_number_field(*body, "hsp", push_dir * (thrown + w.rng.random_range(1.75, 2.5)));
+        }
+        death();
+    }
+    if (const Kind* counter = find_kind("objUIScoreCounter"))
+        w.with(counter, [](Instance& c) { c.on_handler(kHandlerScoreHit); });
+    spawn_named(w, "objPlayerHurtEffect", 0, 0, -82);
+}
+
+void objPlayer::death() {
+    if (!alive()) return;
+    Game& g = game_of(*this);
+    World& w = *world;
+    Globals& G = g.global;
+    if (G.save_current >= 0 && G.save_current < Globals::kSlots) {
+        ++G.save_status_dead[size_t(G.save_current)];
+        g.save_profile();
+    }
+    destroy();
+    const Kind* counter = find_kind("objUIScoreCounter");
+    const char* screen = "objGameOver";
+    if (counter && w.exists(counter))
+        screen = "objGameOverChallenge";
+    else if (G.floor_current_mode == 1)
+        screen = "objGameOverPerfect";
+    if (!spawn_named(w, screen, 0, 0, -90) && screen != std::string("objGameOver"))
+        spawn_named(w, "objGameOver", 0, 0, -90);  // until that screen exists
+    play_sound(*this, "sndDead");
+}
+
+void objPlayer::core_bonus_tick() {
+    Game& g = game_of(*this);
+    World& w = *world;
+    Globals& G = g.global;
+    const int hp = variable_get(G, G.current_hp);
+    if (hp >= variable_get(G, G.max_hp)) return;
+    int bonus = variable_get(G, G.current_hp_bonus) + 1;
+    if (bonus >= kStrikesPerLife) {
+        variable_set(G, w.rng, G.current_hp, hp + 1);
+        bonus = 0;
+        if (stage_is_current_normal(G)) {
+            ++G.heal_count;
+            achievement_set(g, 4, G.heal_count);
+        }
+        spawn_named(w, "objLifeUp", x + 10, y - 15, -84);
+        play_sound(*this, "sndSelfHeal");
+    }
+    variable_set(G, w.rng, G.current_hp_bonus, bonus);
+}
+
+void objPlayer::drink_fountain(Instance& fountain) {
+    Game& g = game_of(*this);
+    World& w = *world;
+    Globals& G = g.global;
+    set_number_field(fountain, "drink", 1);
+    fountain.image_index = std::max(0, fountain.frame_count() - 1);
+    fountain.image_speed = 0;
+    auto it = G.fountain_flag_map.find(G.floor_current);
+    if (it == G.fountain_flag_map.end() || it->second != 1) {
+        G.fountain_flag_map[G.floor_current] = 1;
+        g.save_profile();
+    }
+    achievement_set(g, 2, int(G.fountain_flag_map.size()));
+    // The message is one of the language table's three recovery lines.
+    const int line = w.rng.irandom_range(0, 2);
+    if (Instance* m = spawn_named(w, "objMessage", 0, 0, -90)) fountain_message(*m, line);
+    variable_set(G, w.rng, G.current_hp, variable_get(G, G.current_hp) + 1);
+    spawn_named(w, "objLifeUp", x + 10, y - 15, -84);
+    play_sound(*this, "sndSelfHeal");
+}
+
+void objPlayer::collect_orb(Instance& orb) {
+    Game& g = game_of(*this);
+    World& w = *world;
+    spawn_named(w, "objStageClear", 0, 0, -90);
+    spawn_named(w, "objFlash", 0, 0, -83);
+    audio_stop_all(g);
+    play_sound(*this, "sndOrb");
+    if (g.global.is_music_on) play_sound(*this, "sndClear");
+    invin = -1;
+    // Frozen from now on: his step, timers and contacts stop; he is still
+    // drawn.
+    is_win = 1;
+    if (auto* t = dynamic_cast<HeroTouched*>(&orb)) t->touched_by_hero(*this);
+    set_sprite(&skin(*this, g.global.player_skin_stand, "sprPlayerStand"));
+    use_body_box();
+}
+
+// [SECTION] Drawing
+
+void objPlayer::draw_part(Renderer& r, const Sprite& spr, double frame, double py, bool white,
+                          uint32_t tint, double alpha) {
+    // Mirrored about his centre line x + 10 when he faces left.
+    const double dx = x + 10 + (spr.xorigin - spr.width / 2.0) * xscale;
+    if (white) r.set_shader(&game_of(*this).shaFlash);
+    r.draw_sprite_ext(spr, frame, dx, py, xscale, 1, 0, Colour::hex(tint), alpha);
+    if (white) r.reset_shader();
+}
+
+void objPlayer::on_draw(Renderer& r) {
+    const Globals& G = global_of(*this);
+    const Sprite* body = sprite();
+    if (!body) return;
+    const Sprite& hand = skin(*this, G.player_skin_hand, "sprPlayerHand");
+    const int shown = shown_frame();
+    const double body_frame = shown + (is_hurt ? 2 : 0);
+    const double body_y = is_win ? y - 1 : double(y);
+    if (flash > 0) {
+        draw_part(r, *body, body_frame, body_y, true, 0xFFFFFF, 1);
+        if (stick_sprite) draw_part(r, *stick_sprite, 0, y, true, 0xFFFFFF, 1);
+        draw_part(r, hand, shown, y, true, 0xFFFFFF, 1);
+        return;
+    }
+    // He blinks, visible two frames out of four, while invincible.
+    if (invin < 0 || invin % 4 < 2) {
+        draw_part(r, *body, body_frame, body_y, false, image_blend, image_alpha);
+        if (stick_sprite) draw_part(r, *stick_sprite, 0, y, false, 0xFFFFFF, 1);
+        draw_part(r, hand, shown, y, false, 0xFFFFFF, 1);
+    }
+}
+
+}  // namespace zk
