@@ -2,6 +2,7 @@
 // and target stacks, clipping at the surface's edges, shapes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include "engine/render/renderer.h"
@@ -91,6 +92,64 @@ TEST(RendererGeometry, TurnedSpriteHasNoHoles) {
     // Area is kept: a turned 20 x 20 square covers about 400 pixels.
     int n = test::count_pixels(target, [](Rgba p) { return p.a != 0; });
     EXPECT_NEAR(n, 400, 12);
+}
+
+TEST(RendererGeometry, TintIsTheSameWhicheverWayThePictureIsPlaced) {
+    // Unturned copies, mirrors, quarter turns, free turns, scales and smooth
+    // sampling each have their own loop; a tinted one-colour sprite must come
+    // out as the same colour from all of them.
+    Sprite spr = sprite_of({solid_image(6, 5, {200, 120, 40, 255})}, 3, 2);
+    const Rgba want{157, 24, 16, 191};  // 200 x 200/255, 120 x 50/255, 40 x 100/255; alpha 0.75
+    struct Case {
+        double xs, ys, angle;
+        bool bilinear;
+    } cases[] = {{1, 1, 0, false},  {-1, 1, 0, false},  {1, -1, 180, false},
+                 {1, 1, 90, false}, {2, 3, 270, false}, {1.5, 1.5, 17, false},
+                 {1, 1, 0, true},   {3, 3, 0, true},    {-2, 2, 45, true}};
+    for (const Case& c : cases) {
+        Surface target(40, 40);
+        Renderer r(&target);
+        r.set_bilinear(c.bilinear);
+        r.set_blend(BlendMode::Replace);  // see the source pixel itself
+        r.draw_sprite_ext(spr, 0, 20, 20, c.xs, c.ys, c.angle, Colour(200, 50, 100), 0.75);
+        int covered = test::count_pixels(target, [](Rgba p) { return p.a != 0; });
+        int right = test::count_pixels(target, [&](Rgba p) { return p == want; });
+        EXPECT_GT(covered, 0);
+        EXPECT_EQ(right, covered) << c.xs << " " << c.ys << " " << c.angle << " " << c.bilinear;
+        EXPECT_NEAR(covered, 30 * std::fabs(c.xs * c.ys), 30 * std::fabs(c.xs * c.ys) * 0.1 + 4);
+    }
+}
+
+TEST(RendererGeometry, SmoothSamplingBlendsNeighboursAndKeepsColourAtClearEdges) {
+    // Two texels, red and blue, scaled by 4: the middle columns mix, the outer
+    // ones keep their texel's colour.
+    Image two(2, 1);
+    uint8_t* a = two.at(0, 0);
+    uint8_t* b = two.at(1, 0);
+    a[0] = 255, a[3] = 255;
+    b[2] = 255, b[3] = 255;
+    Surface target(8, 4);
+    Renderer r(&target);
+    r.set_bilinear(true);
+    r.draw_image(two, 0, 0, 2, 1, Affine::scaling(4, 4), CornerColours{}, 1);
+    EXPECT_EQ(target.get_pixel(0, 0), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(target.get_pixel(7, 3), (Rgba{0, 0, 255, 255}));
+    // Pixel 4's centre samples 0.625 of the way from the red texel's centre
+    // to the blue one's.
+    Rgba mid = target.get_pixel(4, 1);
+    EXPECT_NEAR(mid.r, 96, 1);
+    EXPECT_NEAR(mid.b, 159, 1);
+    EXPECT_EQ(target.get_pixel(3, 1), (Rgba{mid.b, 0, mid.r, 255}));  // and the mirror of it
+    // A clear texel (whose colour bytes mean nothing) next to an opaque red
+    // one: the edge fades in alpha but stays red.
+    b[0] = 0, b[1] = 255, b[2] = 0, b[3] = 0;
+    target.clear_rgba({0, 0, 0, 0});
+    r.set_blend(BlendMode::Replace);
+    r.draw_image(two, 0, 0, 2, 1, Affine::scaling(4, 4), CornerColours{}, 1);
+    Rgba edge = target.get_pixel(4, 0);
+    EXPECT_EQ(edge.r, 255);
+    EXPECT_EQ(edge.g, 0);
+    EXPECT_NEAR(edge.a, 96, 1);
 }
 
 TEST(RendererGeometry, FrameNumbersWrapBothWays) {
