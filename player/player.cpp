@@ -78,7 +78,9 @@ void fountain_message(Instance& message, int line) {
                  std::to_string(line));
 }
 
-int sign_int(double v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
+int sign_int(double v) {
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
 
 // Runs `f` on every instance of the named kind that overlaps `self` where he
 // stands; nothing when the kind does not exist.
@@ -118,8 +120,8 @@ void objPlayer::on_create() {
     use_body_box();
     if (const Kind* water = water_kind()) water_status = world->place_meeting(*this, x, y, water);
     last_floor_y = bbox_bottom();
-    stick_sprite = &sprite_named(*this, G.floor_current_mode == 1 ? "sprPlayerStickPerfect"
-                                                                  : "sprPlayerStickNormal");
+    stick_sprite = &sprite_named(
+        *this, G.floor_current_mode == 1 ? "sprPlayerStickPerfect" : "sprPlayerStickNormal");
     publish_position();
     timer[11] = kClockTick;
     const Kind* ui = find_kind("objUI");
@@ -337,7 +339,8 @@ void objPlayer::touch_things() {
         if (vsp > 0.1)
             if (auto* t = dynamic_cast<HeroTouched*>(&s)) t->touched_by_hero(*this);
     });
-    for (const char* hazard : {"objSpike", "objSpike2", "objSpikyBall", "objLaser", "objBottomSpike"})
+    for (const char* hazard :
+         {"objSpike", "objSpike2", "objSpikyBall", "objLaser", "objBottomSpike"})
         with_touching(w, *this, hazard, [&](Instance& h) { touch_hazard(h); });
 }
 

@@ -1,0 +1,95 @@
+#pragma once
+// [SECTION] The hero
+// objPlayer jumps by himself every time he lands on something; the player
+// only steers him left and right. He never attacks: touching a lit core
+// strikes it, and the core's beam hurts the enemies for him.
+//
+// His reference point is (x + 10, y - 15) with his feet at y: his boxes and
+// his drawing put the sprite's origin on his centre line x + 10.
+//
+// Frame order: timers (0 landing frame, 1 hurt frames, 11 play-time clock),
+// the step (steering, water, the vertical move, landing and jumping), then at
+// the start of his end step his reactions to what he touches, then the
+// missile check, then drawing.
+#include "engine/core/instance.h"
+
+namespace zk {
+
+class Game;
+struct Sprite;
+
+// Gimmicks whose own routine the hero sets off implement this next to their
+// Instance base: the sign's message, the orb's collection, the arrow
+// switch's press. The hero checks the conditions; the gimmick does the rest.
+class HeroTouched {
+  public:
+    virtual ~HeroTouched() = default;
+    virtual void touched_by_hero(Instance& hero) = 0;
+};
+
+class objPlayer : public Instance {
+    ZK_KIND_BODY(objPlayer)
+  public:
+    static constexpr double kJumpSpeed = -5.5;       // px/frame, off a landing
+    static constexpr double kJumpSpeedWater = -4.5;  // px/frame, when he was in water
+    static constexpr double kSpringSpeed = -10;      // px/frame
+    static constexpr int kInvinStart = 105;          // frames, at room start
+    static constexpr int kInvinHit = 150;            // frames, after a hit
+    static constexpr int kHurtFrames = 20;
+    static constexpr int kLandingFrames = 10;
+    static constexpr int kStrikesPerLife = 19;
+    static constexpr int kClockTick = 6;       // frames, one tenth of a second
+    static constexpr int kClockCap = 3599999;  // tenths: 99:59:59.9
+    static constexpr int kSaveEveryTicks = 100;
+
+    double vsp = 0;           // px/frame, positive down
+    double hspd = 2.5;        // px/frame, steering out of water
+    double whspd = 1.35;      // px/frame, steering in water
+    int xscale = 1;           // facing: 1 right, -1 left
+    int invin = kInvinStart;  // frames; harm is ignored while above 0; keeps falling below 0
+    int flash = 0;            // frames of white flash left
+    int floor_frame = 0;      // 1 on the frame of a landing, 0 or less otherwise
+    int water_status = 0;     // 1 if he was in water at the last water test
+    int is_hurt = 0;          // shows the hurt frames
+    int is_win = 0;           // he has collected the orb: frozen, drawn standing
+    double last_floor_y = 0;  // px, top of what he last landed on; the camera sets -10000 once used
+    const Sprite* stick_sprite = nullptr;
+    int time_save = 0;  // play-time ticks since the last profile save
+
+    void on_create() override;
+    void on_timer(int n) override;
+    void on_step() override;
+    void on_end_step() override;
+    void on_room_start() override;
+    void on_handler(int n) override;
+    void on_draw(Renderer& r) override;
+    void fields(FieldVisitor& v) override;
+
+    // Harm from a missile or a hazard (the caller checks invincibility).
+    void hurt(Instance& cause);
+    // Counts the death, removes him and puts up the game-over screen.
+    void death();
+    // One step of the life bonus, run for every plain core he strikes.
+    void core_bonus_tick();
+    // He landed on a fountain that is not drunk while below his maximum.
+    void drink_fountain(Instance& fountain);
+    // He touched the orb after it finished rising.
+    void collect_orb(Instance& orb);
+
+    // The shown frame: 0, or 1 for the landing frame.
+    int shown_frame() const { return int(image_index) & 1; }
+
+  private:
+    void use_body_box();
+    void publish_position();
+    void land(Instance& contact, bool was_in_water);
+    void crush();
+    void break_floor(Instance& floor);
+    void touch_things();
+    void touch_hazard(Instance& hazard);
+    void check_missiles();
+    void draw_part(Renderer& r, const Sprite& spr, double frame, double y, bool white,
+                   uint32_t tint, double alpha);
+};
+
+}  // namespace zk
