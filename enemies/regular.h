@@ -9,6 +9,8 @@ class objEn0 : public objEnP {
     ZK_KIND_BODY(objEn0)
 public:
     void on_create() override;
+    // While alive it idles on its own loop; defeated it shows frame 1.
+    void on_draw(Renderer& r) override;
 };
 
 }  // namespace zk
