@@ -2,26 +2,33 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/game_flow/game_flow.h"
 #include "engine/assets/files.h"
 #include "engine/music/music.h"
-#include "stage/tile_layer.h"
 #include "engine/render/sprite.h"
+#include "persistence/save_system.h"
+#include "stage/tile_layer.h"
 
 namespace zk {
 
 Game::Game(Platform& p, GameOptions opts)
-    : platform(p), world(opts.seed ? opts.seed : p.random_seed()), options(std::move(opts)) {
+    : platform(p),
+      world(opts.seed ? opts.seed : p.random_seed()),
+      options(std::move(opts)),
+      storage(p) {
     world.owner = this;
     world.log = [this](const std::string& s) { log(s); };
     asset_dir = options.asset_dir.empty() ? find_asset_dir() : options.asset_dir;
     std::vector<std::string> problems;
     room_order = RoomOrder::from_file(asset_dir + "/rooms/order.txt", &problems);
-    for (auto& pr : problems) log(pr);
+    for (auto& pr : problems)
+        log(pr);
     rooms = std::make_unique<RoomLibrary>(room_order.names(), asset_dir + "/rooms");
     rooms->log = [this](const std::string& s) { log(s); };
     world.set_room_source(rooms.get());
     sprites.load_folder(asset_dir + "/sprites");
-    for (auto& pr : sprites.problems()) log(pr);
+    for (auto& pr : sprites.problems())
+        log(pr);
     world.sprite_lookup = [this](const std::string& n) { return sprites.find(n); };
     world.on_room_created = [this](World& w, const RoomDef* def) {
         if (def && !def->terrain.empty()) {
@@ -35,17 +42,31 @@ Game::Game(Platform& p, GameOptions opts)
     audio.bank().register_decoder(".mus", [](std::string_view bytes, std::string& error) {
         return render_music(bytes, error);
     });
-    audio.load_assets(asset_dir);
+    audio.bank().set_log([this](std::string_view line) { log(std::string(line)); });
+    if (!audio.load_assets(asset_dir))
+        log("cannot read the sound bank in " + asset_dir + "/sounds");
 }
 
 Game::~Game() = default;
 
-void Game::log(const std::string& line) { debug_log.push_back(line); }
+void Game::log(const std::string& line) {
+    debug_log.push_back(line);
+}
 
-void Game::start() { world.start_room(0); }
+void Game::start() {
+    world.start_room(0);
+}
 
 void Game::frame() {
     InputFrame in = platform.poll_input();
+    {
+        bool& back = in.keys[size_t(Key::Backspace)];
+        back = (back && backspace_key_enabled) ||
+               (escape_as_backspace && in.keys[size_t(Key::Escape)]);
+    }
+    // Answers of the background loader arrive here, once per frame, and are
+    // read by whoever waits for them during this frame's steps.
+    sound_notices = audio.poll_notices();
     world.run_frame(in);
     draw();
     world.end_frame();
@@ -58,13 +79,13 @@ void Game::draw() {
     if (view_surface.width() != world.view.width || view_surface.height() != world.view.height)
         view_surface.create(world.view.width, world.view.height);
     renderer.set_base_target(&view_surface);
-    renderer.reset_state();
+    reset_draw_state();
     // Rooms are lit later by their light layer; what is not painted stays
     // the castle's night.
     view_surface.clear(Colour(10, 9, 20));
     renderer.set_camera(world.view.x, world.view.y);
     world.draw_room(renderer);
-    renderer.reset_state();
+    reset_draw_state();
     renderer.set_camera(0, 0);
     world.draw_display(renderer);
 }
@@ -72,7 +93,7 @@ void Game::draw() {
 namespace {
 
 class JsonFields final : public FieldVisitor {
-public:
+  public:
     explicit JsonFields(nlohmann::json& j) : j_(j) {}
     void field(const char* n, double& v) override { j_[n] = v; }
     void field(const char* n, int& v) override { j_[n] = v; }
@@ -84,7 +105,7 @@ public:
         j_[n] = v ? nlohmann::json(v->name) : nlohmann::json(nullptr);
     }
 
-private:
+  private:
     nlohmann::json& j_;
 };
 
@@ -109,7 +130,8 @@ void Game::dump_state(nlohmann::json& out) const {
         e["depth"] = inst->depth;
         e["visible"] = inst->visible;
         e["active"] = inst->active();
-        e["sprite"] = inst->sprite() ? nlohmann::json(inst->sprite()->name) : nlohmann::json(nullptr);
+        e["sprite"] =
+            inst->sprite() ? nlohmann::json(inst->sprite()->name) : nlohmann::json(nullptr);
         e["frame"] = inst->image_index;
         nlohmann::json f = nlohmann::json::object();
         JsonFields jf(f);
@@ -125,13 +147,59 @@ void Game::dump_state(nlohmann::json& out) const {
 namespace zk {
 
 void Game::start_floor_now() {
-    int f = global.floor_current;
-    if (f < 0 || f >= global.floor_count) {
-        log("start_floor_now: no floor selected");
-        return;
-    }
-    // Until the game flow draws rooms, enter the floor's first listed room.
-    if (!global.floor_room[f].empty()) world.start_room(global.floor_room[f].front());
+    game_start(*this, kFadeNone);
+}
+
+void Game::request_sound_group(int group) {
+    audio.load_group_async(group);
+    if (options.wait_for_sound_groups) audio.bank().wait_idle();
+}
+
+void Game::load_profile() {
+    SaveLog lines;
+    system_load_profile(global, storage, &lines);
+    for (auto& l : lines)
+        log(l);
+}
+
+void Game::load_config() {
+    SaveLog lines;
+    system_load_config(global, storage, &lines);
+    for (auto& l : lines)
+        log(l);
+}
+
+bool Game::save_profile() {
+    SaveLog lines;
+    const bool ok = system_save_profile(global, storage, &lines);
+    for (auto& l : lines)
+        log(l);
+    return ok;
+}
+
+bool Game::save_config() {
+    SaveLog lines;
+    const bool ok = system_save_config(global, storage, &lines);
+    for (auto& l : lines)
+        log(l);
+    return ok;
+}
+
+int Game::add_font(Font f) {
+    fonts_.push_back(std::move(f));
+    return int(fonts_.size()) - 1;
+}
+
+const Font* Game::font(int handle) const {
+    if (handle < 0 || handle >= int(fonts_.size())) return nullptr;
+    return &fonts_[size_t(handle)];
+}
+
+void Game::reset_draw_state() {
+    renderer.reset_state();
+    renderer.set_font(font(default_font));
+    renderer.set_halign(default_halign);
+    renderer.set_valign(default_valign);
 }
 
 }  // namespace zk

@@ -2,6 +2,7 @@
 // The running game: the world of entities, the globals, the assets and the
 // platform it runs on. One Game per run (tests may make several in turn).
 // Game code reaches it from any instance through game_of(instance).
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,12 +12,16 @@
 
 #include "core/floors/room_order.h"
 #include "core/globals.h"
+#include "core/localisation/language_data.h"
 #include "engine/assets/room_library.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
+#include "engine/render/font.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader.h"
 #include "engine/render/sprite_bank.h"
 #include "engine/render/surface.h"
+#include "persistence/save_storage.h"
 #include "platform/platform.h"
 
 namespace zk {
@@ -25,10 +30,14 @@ struct GameOptions {
     std::string asset_dir;  // empty: find_asset_dir()
     uint64_t seed = 0;      // 0: ask the platform
     bool debug_build = false;
+    // Headless runs: a sound group asked for is in memory by the next frame,
+    // so the frame at which boot goes on is the same on every machine. The
+    // game proper loads in the background and goes on when the group is done.
+    bool wait_for_sound_groups = false;
 };
 
 class Game {
-public:
+  public:
     Game(Platform& platform, GameOptions options = {});
     ~Game();
     Game(const Game&) = delete;
@@ -58,9 +67,59 @@ public:
     GameOptions options;
 
     // Starts the selected floor (global.floor_current) at once, with no
-    // transition: draws its rooms and enters the first. Nothing happens
-    // when no floor is selected.
+    // transition: game_start(0). With no floor selected the current room
+    // starts again as a game without a floor.
     void start_floor_now();
+
+    // --- boot
+    // True once boot has handed over to the logo room (set by boot).
+    bool booted() const { return booted_; }
+    void set_booted() { booted_ = true; }
+
+    // --- sound groups
+    // Asks for a group in the background; its completion arrives as a
+    // notice in sound_notices at the start of a later frame.
+    void request_sound_group(int group);
+    // The bank's notices that arrived at the start of this frame; the
+    // entities that wait for a group look here during the frame.
+    std::vector<BankNotice> sound_notices;
+
+    // --- save files, through the platform's save area. Failures are
+    // reported in the debug log and play goes on.
+    PlatformStorage storage;
+    void load_profile();
+    void load_config();
+    bool save_profile();
+    bool save_config();
+
+    // --- drawing resources made at boot
+    Shader shaFlash = Shader::flash();
+    Shader shaWave = Shader::wave();
+    Shader shaMagic = Shader::magic();
+    // Fonts by handle (global.font_small is one); null for a bad handle.
+    int add_font(Font font);
+    const Font* font(int handle) const;
+    // The drawing defaults every frame starts from, and that a Part which
+    // changes the font or alignment goes back to (reset_draw_state).
+    int default_font = -1;
+    HAlign default_halign = HAlign::Left;
+    VAlign default_valign = VAlign::Top;
+    void reset_draw_state();
+
+    // --- the active language table's texts (language_set replaces them)
+    LanguageData language_table;
+    int language_table_language = -1;  // which language it holds, -1 none
+
+    // --- keys: Escape arrives as the game's Back key (Backspace); the
+    // physical Backspace key is switched off where it is not the system's
+    // back key. Boot sets both.
+    bool escape_as_backspace = false;
+    bool backspace_key_enabled = true;
+
+    // --- transitions: how game flow changes rooms (see core/game_flow).
+    // Until the transitions exist, or when none is wanted, the room changes
+    // at once. Returns false to let the room change at once.
+    std::function<bool(Game&, int fade, int target_room)> transition_start;
 
     // Debug log: every diagnostic line of the run, in order.
     std::vector<std::string> debug_log;
@@ -72,12 +131,18 @@ public:
     // Position of a room by name, -1 if none.
     int room_index(const std::string& name) const { return room_order.index_of(name); }
 
-private:
+  private:
     uint64_t frames_run_ = 0;
+    bool booted_ = false;
+    std::deque<Font> fonts_;          // a deque: handed-out pointers stay put
     std::vector<float> audio_frame_;  // one frame of mixed stereo sound
 };
 
-inline Game& game_of(const Instance& i) { return *static_cast<Game*>(i.world->owner); }
-inline Globals& global_of(const Instance& i) { return game_of(i).global; }
+inline Game& game_of(const Instance& i) {
+    return *static_cast<Game*>(i.world->owner);
+}
+inline Globals& global_of(const Instance& i) {
+    return game_of(i).global;
+}
 
 }  // namespace zk

@@ -30,10 +30,7 @@ bool SimSession::set_room_after_boot(const std::string& arg, std::string& error)
 }
 
 bool SimSession::booted() const {
-    // Boot hands over to the logo room (position 2) once the sound bank has
-    // loaded; a build without boot counts as booted at once.
-    if (!KindRegistry::global().find("objInit")) return true;
-    return game.world.room() >= 2;
+    return game.booted();
 }
 
 void SimSession::before_frame() {
@@ -53,7 +50,9 @@ void SimSession::before_frame() {
     }
 }
 
-bool SimSession::can_shoot(std::string& error) const { return true; }
+bool SimSession::can_shoot(std::string& error) const {
+    return true;
+}
 
 bool SimSession::write_shot(const std::string& path, std::string& error) {
     std::string why;
@@ -75,9 +74,8 @@ bool SimSession::write_audio(const std::string& path, std::string& error) {
 
 bool sim_render_sound(const std::string& name, const std::string& path, std::string& error) {
     AudioSystem audio;
-    audio.bank().register_decoder(".mus", [](std::string_view bytes, std::string& err) {
-        return render_music(bytes, err);
-    });
+    audio.bank().register_decoder(
+        ".mus", [](std::string_view bytes, std::string& err) { return render_music(bytes, err); });
     if (!audio.load_assets(find_asset_dir())) {
         error = "cannot read the sound assets";
         return false;

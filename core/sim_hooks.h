@@ -8,8 +8,10 @@
 namespace zk {
 
 class SimSession {
-public:
-    explicit SimSession(Game& g) : game(g) {}
+  public:
+    // Headless runs load each sound group asked for before the next frame,
+    // so a run goes the same way, frame for frame, on every machine.
+    explicit SimSession(Game& g) : game(g) { game.options.wait_for_sound_groups = true; }
 
     Game& game;
     int start_floor_after_boot = -1;  // floor id, -1 none
@@ -18,6 +20,7 @@ public:
     bool set_room_after_boot(const std::string& arg, std::string& error);
     // Runs before every frame: once boot is done, starts the floor or room.
     void before_frame();
+    // Boot has reached the logo room (Game::booted).
     bool booted() const;
 
     bool can_shoot(std::string& error) const;
@@ -25,7 +28,7 @@ public:
     bool capture_audio(std::string& error);
     bool write_audio(const std::string& path, std::string& error);
 
-private:
+  private:
     bool pending_start_ = true;
     int room_index_ = -1;
     bool room_from_file_ = false;

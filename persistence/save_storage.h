@@ -1,17 +1,18 @@
 #pragma once
 // Where the save files live. The game reads and writes whole files by name
-// through SaveStorage; the platform picks the implementation (a directory on
-// desktops and phones, memory in tests and tools).
+// through SaveStorage: the game through the platform it runs on
+// (PlatformStorage), tests and tools from memory or a folder.
 //
 // Writes replace a file atomically: a crash, a full disk or a failed write
 // leaves the previous file as it was, never a damaged or empty one.
-#include <sys/types.h>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/platform.h"
 
 namespace zk {
 
@@ -43,43 +44,53 @@ class MemoryStorage : public SaveStorage {
     int writes = 0;            // successful writes
 };
 
-// The operating-system calls a directory write is made of, behind one seam so
-// tests can make any step fail the way a full disk or a pulled card does.
-class FileOps {
-  public:
-    virtual ~FileOps() = default;
-    virtual int open_for_write(const char* path);  // fd, or -1 with errno
-    virtual ssize_t write(int fd, const void* data, size_t n);
-    virtual int fsync(int fd);
-    virtual int close(int fd);
-    virtual int rename(const char* from, const char* to);
-    virtual int unlink(const char* path);
-    virtual void sync_directory(const char* dir);
-};
-
-// Files in one directory (created on the first write if missing). A write
-// goes to "<name>.tmp" in the same directory, is flushed to the device, and
-// is then renamed over the old file.
+// Files in one directory, for tools and tests that work on a folder without
+// a platform. Reads and the atomic replacement are the platform's own
+// (platform/platform.h): a write goes to "<name>.tmp", is flushed to the
+// device and renamed over the old file.
 class DirectoryStorage : public SaveStorage {
   public:
-    explicit DirectoryStorage(std::string dir, FileOps* ops = nullptr);
+    explicit DirectoryStorage(std::string dir, FileOps* ops = nullptr)
+        : dir_(std::move(dir)), ops_(ops) {}
+
+    std::optional<std::vector<uint8_t>> read(const std::string& name,
+                                             std::string* error = nullptr) override {
+        std::vector<uint8_t> bytes;
+        if (!read_whole_file(path_of(name), bytes, error)) return std::nullopt;
+        return bytes;
+    }
+    bool write(const std::string& name, std::span<const uint8_t> bytes,
+               std::string* error = nullptr) override {
+        std::string why;
+        const bool ok = write_file_atomic(path_of(name), bytes, why, ops_);
+        if (!ok && error) *error = why;
+        return ok;
+    }
+
+    const std::string& dir() const { return dir_; }
+    std::string path_of(const std::string& name) const { return dir_ + "/" + name; }
+
+    static constexpr size_t kReadLimit = kFileReadLimit;
+
+  private:
+    std::string dir_;
+    FileOps* ops_;
+};
+
+// The game's storage: the save area of the platform it runs on. The
+// platform's writes are atomic and committed to the device after each save.
+class PlatformStorage : public SaveStorage {
+  public:
+    explicit PlatformStorage(Platform& platform) : platform_(platform) {}
 
     std::optional<std::vector<uint8_t>> read(const std::string& name,
                                              std::string* error = nullptr) override;
     bool write(const std::string& name, std::span<const uint8_t> bytes,
                std::string* error = nullptr) override;
-
-    const std::string& dir() const { return dir_; }
-    std::string path_of(const std::string& name) const;
-
-    // Save files are a few hundred bytes; only this much of a file is ever
-    // read, so a huge file of garbage cannot exhaust memory.
-    static constexpr size_t kReadLimit = size_t(1) << 20;
+    void commit() override;
 
   private:
-    std::string dir_;
-    FileOps* ops_;
-    FileOps default_ops_;
+    Platform& platform_;
 };
 
 }  // namespace zk

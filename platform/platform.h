@@ -16,14 +16,19 @@
 namespace zk {
 
 // The platform kinds the game tells apart.
-enum RuntimeType : int { kRuntimeOther = 0, kRuntimePhone = 2, kRuntimeDesktop = 3, kRuntimeSwitch = 4 };
+enum RuntimeType : int {
+    kRuntimeOther = 0,
+    kRuntimePhone = 2,
+    kRuntimeDesktop = 3,
+    kRuntimeSwitch = 4
+};
 
 struct SafeArea {
     int left = 0, right = 0, top = 0, bottom = 0;  // display pixels
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     virtual int runtime_type() const = 0;
@@ -82,7 +87,7 @@ public:
 // The operating-system calls a file write is made of, behind one seam so
 // tests can make any step fail the way a full disk or a pulled card does.
 class FileOps {
-public:
+  public:
     virtual ~FileOps() = default;
     virtual int open_for_write(const char* path);  // fd, or -1 with errno
     virtual ssize_t write(int fd, const void* data, size_t n);
@@ -108,6 +113,7 @@ bool write_file_atomic(const std::string& path, std::span<const uint8_t> bytes, 
 // Reads a whole regular file, at most kFileReadLimit bytes. False when it is
 // missing (error left empty), is not a regular file or cannot be read (the
 // reason in `error`). A longer file gives its start and a note in `error`.
-bool read_whole_file(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr);
+bool read_whole_file(const std::string& path, std::vector<uint8_t>& out,
+                     std::string* error = nullptr);
 
 }  // namespace zk

@@ -11,11 +11,18 @@ bool HeadlessPlatform::read_file(const std::string& name, std::vector<uint8_t>& 
             }
         return false;
     }
-    return read_whole_file(cfg_.save_dir + "/" + name, out);
+    std::string error;
+    const bool ok = read_whole_file(cfg_.save_dir + "/" + name, out, &error);
+    if (!error.empty()) last_file_error_ = error;
+    return ok;
 }
 
 bool HeadlessPlatform::write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
-    if (fail_writes_) return false;
+    if (fail_writes_) {
+        last_file_error_ = "write of " + name + " refused";
+        return false;
+    }
+    ++writes_;
     if (cfg_.save_dir.empty()) {
         for (auto& [n, b] : memory_files_)
             if (n == name) {
@@ -25,8 +32,11 @@ bool HeadlessPlatform::write_file(const std::string& name, const std::vector<uin
         memory_files_.emplace_back(name, bytes);
         return true;
     }
-    std::string err;
-    return write_file_atomic(cfg_.save_dir + "/" + name, bytes, err);
+    std::string error;
+    if (write_file_atomic(cfg_.save_dir + "/" + name, bytes, error, file_ops_)) return true;
+    --writes_;
+    last_file_error_ = error;
+    return false;
 }
 
 }  // namespace zk

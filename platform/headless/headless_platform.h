@@ -19,7 +19,7 @@ struct HeadlessConfig {
 };
 
 class HeadlessPlatform : public Platform {
-public:
+  public:
     explicit HeadlessPlatform(HeadlessConfig cfg) : cfg_(std::move(cfg)) {}
 
     InputScript& script() { return script_; }
@@ -38,14 +38,24 @@ public:
     std::string save_dir() const override { return cfg_.save_dir; }
     // Makes the next writes fail (tests of the save path).
     void fail_writes(bool on) { fail_writes_ = on; }
+    // The file calls behind writes into save_dir (tests fail single steps).
+    void set_file_ops(FileOps* ops) { file_ops_ = ops; }
+    int writes() const { return writes_; }  // successful file writes
+    int commits() const { return commits_; }
+    void commit_save_data() override { ++commits_; }
+    const std::string& last_file_error() const { return last_file_error_; }
     uint64_t frames_polled() const { return frame_; }
 
-private:
+  private:
     HeadlessConfig cfg_;
     InputScript script_;
     uint64_t frame_ = 0;
     int screen_mode_ = 0;
     bool fail_writes_ = false;
+    FileOps* file_ops_ = nullptr;
+    int writes_ = 0;
+    int commits_ = 0;
+    std::string last_file_error_;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> memory_files_;
 };
 
