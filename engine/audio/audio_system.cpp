@@ -52,6 +52,13 @@ VoiceId AudioSystem::play(int sound, PlayParams params) {
     return mixer_.play(std::move(pcm), params);
 }
 
+VoiceId AudioSystem::play_unique(std::string_view name, int priority, bool loop, float gain) {
+    const int id = sound_id(name);
+    if (id < 0) return {};
+    mixer_.stop_sound(id);
+    return play(id, priority, loop, gain);
+}
+
 void AudioSystem::stop(std::string_view name) {
     int id = bank_.find(name);
     if (id >= 0) mixer_.stop_sound(id);

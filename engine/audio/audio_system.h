@@ -44,6 +44,11 @@ class AudioSystem {
     VoiceId play(int sound, int priority = 0, bool loop = false, float gain = 1.0f);
     VoiceId play(int sound, PlayParams params);  // params.sound is set from `sound`
 
+    // Restarts a sound: every voice of it stops (fading) and one new voice
+    // starts, so rapid repeats never pile up.
+    VoiceId play_unique(std::string_view name, int priority = 0, bool loop = false,
+                        float gain = 1.0f);
+
     void stop(VoiceId v) { mixer_.stop(v); }
     void stop(std::string_view name);
     void stop_sound(int sound) { mixer_.stop_sound(sound); }

@@ -712,9 +712,11 @@ PcmBuffer sfx_render(const SfxProgram& prog) {
         // if a part was cut short.
         if (prog.length_s <= 0) {
             float peak = 0;
-            for (float x : buf) peak = std::max(peak, std::fabs(x));
+            for (float x : buf)
+                peak = std::max(peak, std::fabs(x));
             size_t last = buf.size();
-            while (last > 0 && std::fabs(buf[last - 1]) < peak * 0.001f) --last;
+            while (last > 0 && std::fabs(buf[last - 1]) < peak * 0.001f)
+                --last;
             buf.resize(std::min(buf.size(), std::max<size_t>(last + size_t(0.01 * kRate), 64)));
         }
         const size_t tail = std::min(buf.size(), size_t(0.003 * kRate));

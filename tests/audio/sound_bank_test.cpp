@@ -196,6 +196,13 @@ TEST(AudioSystem, MusicSoundsFollowTheMusicFlagAndGameFramesMixExactly) {
     EXPECT_EQ(total, 44100);
     EXPECT_NEAR(out[0], 0.2f, 1e-6f);  // the effect only
     EXPECT_TRUE(audio.is_playing("sndTrack"));
+
+    // A restarted sound keeps one voice, however often it is restarted.
+    VoiceId first = audio.play_unique("sndBlip");
+    for (int i = 0; i < 5; ++i)
+        audio.play_unique("sndBlip");
+    EXPECT_FALSE(audio.is_playing(first));
+    EXPECT_EQ(audio.mixer().active_voices(), 2);  // the track and one blip
 }
 
 TEST(AudioSystem, CaptureCoversTheSessionAndRendersLoopsAsCycles) {

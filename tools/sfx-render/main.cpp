@@ -34,7 +34,11 @@ int main(int argc, char** argv) {
             check = true;
         else if (a == "--pictures")
             pictures = true;
-        else if (a.rfind("--", 0) == 0) {
+        else if (a == "--help" || a == "-h") {
+            std::printf(
+                "usage: sfx-render [--assets DIR] [--out DIR] [--pictures] [--check] [NAME...]\n");
+            return 0;
+        } else if (a.rfind("--", 0) == 0) {
             std::fprintf(stderr, "sfx-render: unknown option %s\n", a.c_str());
             return 2;
         } else
