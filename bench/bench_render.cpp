@@ -133,6 +133,28 @@ void BM_WaterWave(benchmark::State& state) {
 }
 BENCHMARK(BM_WaterWave)->Unit(benchmark::kNanosecond);
 
+// A full-view shade (a backdrop or the letterbox bars' gradient), and a
+// 40 x 40 sprite with corner colours.
+void BM_ViewGradientRectangle(benchmark::State& state) {
+    Scene sc;
+    CornerColours cc{
+        {Colour(40, 60, 110), Colour(40, 60, 110), Colour(70, 40, 90), Colour(70, 40, 90)}};
+    for (auto _ : state)
+        sc.r.draw_rectangle_colour(0, 0, kViewW - 1, kViewH - 1, cc, false);
+    benchmark::DoNotOptimize(sc.view.image().rgba.data());
+}
+BENCHMARK(BM_ViewGradientRectangle)->Unit(benchmark::kNanosecond);
+
+void BM_GradientSprite40(benchmark::State& state) {
+    Scene sc;
+    Sprite spr = make_sprite(40);
+    CornerColours cc{{kWhite, kWhite, Colour(183, 195, 201), Colour(183, 195, 201)}};
+    for (auto _ : state)
+        sc.r.draw_sprite_general(spr, 0, 0, 0, 40, 40, 100, 100, 1, 1, 0, cc, 1);
+    benchmark::DoNotOptimize(sc.view.image().rgba.data());
+}
+BENCHMARK(BM_GradientSprite40)->Unit(benchmark::kNanosecond);
+
 // A 30-character line in a small proportional strip font.
 void BM_Text30(benchmark::State& state) {
     Scene sc;

@@ -1,6 +1,7 @@
 #include "engine/render/font.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "engine/render/report.h"
@@ -54,6 +55,12 @@ Font Font::from_sprite(const Sprite& strip, std::string_view chars, int space_ad
 }
 
 void Font::add_glyph(char32_t cp, Image image, int advance, int x_offset, int y_offset) {
+    if (!image.empty() && image.rgba.size() < size_t(image.w) * size_t(image.h) * 4) {
+        char name[16];
+        std::snprintf(name, sizeof name, "U+%04X", unsigned(cp));
+        render_report(std::string("glyph ") + name + ": picture bytes do not match its size");
+        image = Image();
+    }
     int bottom = y_offset + image.h;
     int index;
     const Glyph* old = find(cp);

@@ -36,7 +36,8 @@ class Font {
     // count that does not match the string is reported; the shorter wins.
     static Font from_sprite(const Sprite& strip, std::string_view chars, int space_advance = -1);
 
-    // Adds or replaces a glyph. The line height grows to fit it if unset.
+    // Adds or replaces a glyph; the line height grows to fit it (set_line_height
+    // afterwards to choose another).
     void add_glyph(char32_t cp, Image image, int advance, int x_offset = 0, int y_offset = 0);
     void set_line_height(int px) { line_height_ = px; }
     int line_height() const { return line_height_; }

@@ -127,6 +127,79 @@ inline float corner_fraction(double u, double n) {
     return float(f < 0 ? 0 : (f > 1 ? 1 : f));
 }
 
+// Smooth sampling at 32.32 fixed-point part coordinates (U, V), edges
+// clamped. Opaque neighbourhoods, the usual case, take a plain weighted mean;
+// partly transparent ones are weighted by alpha so that clear texels do not
+// bleed their (meaningless) colour into the edge.
+[[gnu::always_inline]] inline void sample_bilinear(const uint8_t* base, size_t stride, int iwm,
+                                                   int ihm, int64_t U, int64_t V, uint8_t* texel) {
+    constexpr int64_t half = int64_t(1) << 31;
+    int64_t su = U - half, sv = V - half;
+    int ua = int(su >> 32), va = int(sv >> 32);
+    int fx = int((su >> 24) & 0xFF), fy = int((sv >> 24) & 0xFF);
+    int ub = clampi(ua + 1, 0, iwm), vb = clampi(va + 1, 0, ihm);
+    ua = clampi(ua, 0, iwm), va = clampi(va, 0, ihm);
+    const uint8_t* ra = base + size_t(va) * stride;
+    const uint8_t* rb = base + size_t(vb) * stride;
+    const uint8_t* t00 = ra + ua * 4;
+    const uint8_t* t10 = ra + ub * 4;
+    const uint8_t* t01 = rb + ua * 4;
+    const uint8_t* t11 = rb + ub * 4;
+    const int w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
+    const int w01 = (256 - fx) * fy, w11 = fx * fy;
+    if ((t00[3] & t10[3] & t01[3] & t11[3]) == 255) {
+        for (int k = 0; k < 3; ++k)
+            texel[k] = uint8_t(
+                (uint32_t(t00[k] * w00 + t10[k] * w10 + t01[k] * w01 + t11[k] * w11) + 32768u) >>
+                16);
+        texel[3] = 255;
+        return;
+    }
+    uint64_t a00 = uint64_t(w00) * t00[3], a10 = uint64_t(w10) * t10[3];
+    uint64_t a01 = uint64_t(w01) * t01[3], a11 = uint64_t(w11) * t11[3];
+    uint64_t at = a00 + a10 + a01 + a11;
+    if (at == 0) {
+        texel[0] = texel[1] = texel[2] = texel[3] = 0;
+        return;
+    }
+    for (int k = 0; k < 3; ++k)
+        texel[k] =
+            uint8_t((a00 * t00[k] + a10 * t10[k] + a01 * t01[k] + a11 * t11[k] + at / 2) / at);
+    texel[3] = uint8_t((at + 32768) >> 16);
+}
+
+// The corner colours at (fu, fv), rounded, tl tr br bl.
+struct CornerBlend {
+#if defined(__SSE2__)
+    __m128 c0, d01, c3, d32;
+    explicit CornerBlend(const Rgba* c) {
+        auto v = [](const Rgba& p) { return _mm_set_ps(p.a, p.b, p.g, p.r); };
+        c0 = v(c[0]), c3 = v(c[3]);
+        d01 = _mm_sub_ps(v(c[1]), c0), d32 = _mm_sub_ps(v(c[2]), c3);
+    }
+    Rgba at(float fu, float fv) const {
+        __m128 u = _mm_set1_ps(fu), w = _mm_set1_ps(fv);
+        __m128 top = _mm_add_ps(c0, _mm_mul_ps(d01, u));
+        __m128 bottom = _mm_add_ps(c3, _mm_mul_ps(d32, u));
+        __m128 c = _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), w));
+        __m128i i = _mm_cvttps_epi32(_mm_add_ps(c, _mm_set1_ps(0.5f)));
+        i = _mm_packs_epi32(i, i);
+        i = _mm_packus_epi16(i, i);
+        uint32_t bits = uint32_t(_mm_cvtsi128_si32(i));
+        return {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+    }
+#else
+    const Rgba* c;
+    explicit CornerBlend(const Rgba* corners) : c(corners) {}
+    Rgba at(float fu, float fv) const {
+        float col[4];
+        bilerp_corners(c, fu, fv, col);
+        return {uint8_t(col[0] + 0.5f), uint8_t(col[1] + 0.5f), uint8_t(col[2] + 0.5f),
+                uint8_t(col[3] + 0.5f)};
+    }
+#endif
+};
+
 // ---------------------------------------------------------------------------
 // [SECTION] Blending a row
 // ---------------------------------------------------------------------------
@@ -666,6 +739,16 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
     span_.resize(size_t(cl.w) * 4);
     Image& out = target_->image();
     const Rgba c0 = colours.c[0];
+    const CornerBlend blend_corners(colours.c);
+    // A plain shape in one colour: every pixel of every row is the same.
+    const bool solid_fill = q.kind == QuadKind::Solid && !gradient;
+    if (solid_fill) {
+        static const uint8_t white[4] = {255, 255, 255, 255};
+        uint8_t px[4];
+        modulate(white, c0, flash, px);
+        for (int i = 0; i < cl.w; ++i)
+            std::memcpy(&span_[size_t(i) * 4], px, 4);
+    }
     const bool plain = !flash && c0 == Rgba{255, 255, 255, 255};
     const bool whole_steps = (dU & 0xFFFFFFFFll) == 0 && (dV & 0xFFFFFFFFll) == 0;
     const ptrdiff_t step =
@@ -726,6 +809,43 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
             continue;
         }
 
+        if (solid_fill) {
+            blend_span(out.at(x0, Y), o, n);  // the span was filled once, before the rows
+            continue;
+        }
+        if (gradient && !q.radial && !disc && !wave && !magic && !flash) {
+            // Corner colours across a picture or a plain shape: the blend
+            // position moves linearly along the row, clamped to the corners.
+            const double su = q.w > 1 ? 1 / (q.w - 1) : 0, sv = q.h > 1 ? 1 / (q.h - 1) : 0;
+            const double u_first = inv.a * xc + u_row, v_first = inv.b * xc + v_row;
+            const float fu0 = q.w > 1 ? float((u_first - 0.5) * su) : 0.5f;
+            const float fv0 = q.h > 1 ? float((v_first - 0.5) * sv) : 0.5f;
+            const float dfu = float(inv.a * su), dfv = float(inv.b * sv);
+            const uint8_t* base = texture ? img->at(q.left, q.top) : nullptr;
+            const size_t stride = texture ? size_t(img->w) * 4 : 0;
+            const int iwm = iw - 1, ihm = ih - 1;
+            for (int i = 0; i < n; ++i, U += dU, V += dV) {
+                float fu = std::clamp(fu0 + dfu * float(i), 0.0f, 1.0f);
+                float fv = std::clamp(fv0 + dfv * float(i), 0.0f, 1.0f);
+                Rgba c = blend_corners.at(fu, fv);
+                uint8_t* px = o + 4 * i;
+                if (!texture) {
+                    std::memcpy(px, &c, 4);
+                    continue;
+                }
+                if (bilinear_) {
+                    sample_bilinear(base, stride, iwm, ihm, U, V, px);
+                } else {
+                    int iu = clampi(int(U >> 32), 0, iwm), iv = clampi(int(V >> 32), 0, ihm);
+                    std::memcpy(px, base + size_t(iv) * stride + size_t(iu) * 4, 4);
+                }
+                px[0] = uint8_t(div255(px[0] * c.r)), px[1] = uint8_t(div255(px[1] * c.g));
+                px[2] = uint8_t(div255(px[2] * c.b)), px[3] = uint8_t(div255(px[3] * c.a));
+            }
+            blend_span(out.at(x0, Y), o, n);
+            continue;
+        }
+
         if (texture && !gradient && !wave && !magic && bilinear_) {
             // Smooth sampling of a scaled picture (the room light's map, the
             // letterbox bars). Opaque neighbourhoods, the usual case, take a
@@ -734,43 +854,9 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
             const uint8_t* base = img->at(q.left, q.top);
             const size_t stride = size_t(img->w) * 4;
             const int iwm = iw - 1, ihm = ih - 1;
-            constexpr int64_t half = int64_t(1) << 31;
             for (int i = 0; i < n; ++i, U += dU, V += dV) {
-                int64_t su = U - half, sv = V - half;
-                int ua = int(su >> 32), va = int(sv >> 32);
-                int fx = int((su >> 24) & 0xFF), fy = int((sv >> 24) & 0xFF);
-                int ub = clampi(ua + 1, 0, iwm), vb = clampi(va + 1, 0, ihm);
-                ua = clampi(ua, 0, iwm), va = clampi(va, 0, ihm);
-                const uint8_t* ra = base + size_t(va) * stride;
-                const uint8_t* rb = base + size_t(vb) * stride;
-                const uint8_t* t00 = ra + ua * 4;
-                const uint8_t* t10 = ra + ub * 4;
-                const uint8_t* t01 = rb + ua * 4;
-                const uint8_t* t11 = rb + ub * 4;
-                const int w00 = (256 - fx) * (256 - fy), w10 = fx * (256 - fy);
-                const int w01 = (256 - fx) * fy, w11 = fx * fy;
                 uint8_t texel[4];
-                if ((t00[3] & t10[3] & t01[3] & t11[3]) == 255) {
-                    for (int k = 0; k < 3; ++k)
-                        texel[k] = uint8_t(
-                            (uint32_t(t00[k] * w00 + t10[k] * w10 + t01[k] * w01 + t11[k] * w11) +
-                             32768u) >>
-                            16);
-                    texel[3] = 255;
-                } else {
-                    uint64_t a00 = uint64_t(w00) * t00[3], a10 = uint64_t(w10) * t10[3];
-                    uint64_t a01 = uint64_t(w01) * t01[3], a11 = uint64_t(w11) * t11[3];
-                    uint64_t at = a00 + a10 + a01 + a11;
-                    if (at == 0) {
-                        texel[0] = texel[1] = texel[2] = texel[3] = 0;
-                    } else {
-                        for (int k = 0; k < 3; ++k)
-                            texel[k] = uint8_t((a00 * t00[k] + a10 * t10[k] + a01 * t01[k] +
-                                                a11 * t11[k] + at / 2) /
-                                               at);
-                        texel[3] = uint8_t((at + 32768) >> 16);
-                    }
-                }
+                sample_bilinear(base, stride, iwm, ihm, U, V, texel);
                 if (plain)
                     std::memcpy(o + 4 * i, texel, 4);
                 else
@@ -805,31 +891,9 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
                     glow = colour_wave * (0.55f + 0.95f * band3 + 0.4f * tc[2] * td[2] * band);
                 }
                 if (bilinear_) {
-                    // Weights in premultiplied form, so transparent neighbours
-                    // do not bleed their (meaningless) colour into the edge.
-                    double su = u - 0.5, sv = v - 0.5;
-                    double flu = ffloor(su), flv = ffloor(sv);
-                    int fx = int((su - flu) * 256), fy = int((sv - flv) * 256);
-                    int ua = clampi(int(flu), 0, iw - 1), ub = clampi(int(flu) + 1, 0, iw - 1);
-                    int va = clampi(int(flv), 0, ih - 1), vb = clampi(int(flv) + 1, 0, ih - 1);
-                    const uint8_t* t4[4] = {
-                        img->at(q.left + ua, q.top + va), img->at(q.left + ub, q.top + va),
-                        img->at(q.left + ua, q.top + vb), img->at(q.left + ub, q.top + vb)};
-                    int wgt[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy,
-                                  fx * fy};
-                    int64_t acc[4] = {0, 0, 0, 0};
-                    for (int k = 0; k < 4; ++k) {
-                        int64_t wa = int64_t(wgt[k]) * t4[k][3];
-                        acc[0] += wa * t4[k][0], acc[1] += wa * t4[k][1], acc[2] += wa * t4[k][2];
-                        acc[3] += wa;
-                    }
-                    if (acc[3] > 0) {
-                        for (int k = 0; k < 3; ++k)
-                            texel[k] = uint8_t((acc[k] + acc[3] / 2) / acc[3]);
-                        texel[3] = uint8_t((acc[3] + 32768) >> 16);
-                    } else {
-                        texel[0] = texel[1] = texel[2] = texel[3] = 0;
-                    }
+                    const int64_t SU = wave ? to_fix(u) : U, SV = wave ? to_fix(v) : V;
+                    sample_bilinear(img->at(q.left, q.top), size_t(img->w) * 4, iw - 1, ih - 1, SU,
+                                    SV, texel);
                 } else {
                     int su = iu, sv = iv;
                     if (wave) {
@@ -987,6 +1051,22 @@ void Renderer::fill_triangle(Point p0, Point p1, Point p2, Rgba c0, Rgba c1, Rgb
 // [SECTION] Sprite, surface and shape entry points
 // ---------------------------------------------------------------------------
 
+namespace {
+// A picture whose byte count matches its size; anything else is not drawn
+// (reported once) rather than read past its end.
+bool well_formed(const Image& img) {
+    if (img.empty()) return false;
+    if (img.rgba.size() >= size_t(img.w) * size_t(img.h) * 4) return true;
+    static bool reported = false;
+    if (!reported) {
+        reported = true;
+        render_report("a picture of " + std::to_string(img.w) + " x " + std::to_string(img.h) +
+                      " px holds only " + std::to_string(img.rgba.size()) + " bytes; not drawn");
+    }
+    return false;
+}
+}  // namespace
+
 const Image* Renderer::frame_image(const Sprite& spr, double frame) const {
     int n = spr.frame_count();
     if (n <= 0) return nullptr;
@@ -994,11 +1074,12 @@ const Image* Renderer::frame_image(const Sprite& spr, double frame) const {
     if (f < 0) f += n;
     int i = std::clamp(int(f), 0, n - 1);
     const Image* img = &spr.frames[size_t(i)];
-    return img->empty() ? nullptr : img;
+    return well_formed(*img) ? img : nullptr;
 }
 
 void Renderer::draw_image(const Image& img, int left, int top, int w, int h, const Affine& place,
                           const CornerColours& colours, double alpha) {
+    if (!well_formed(img)) return;
     // A part reaching outside the picture is cut to it, staying where it was.
     int l0 = std::max(left, 0), t0 = std::max(top, 0);
     int r = std::min(left + w, img.w), b = std::min(top + h, img.h);
