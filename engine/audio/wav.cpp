@@ -202,7 +202,7 @@ std::optional<PcmBuffer> wav_decode(std::string_view b, std::string& error) {
         if (is_float) {
             uint32_t u = get_u32(data, p);
             std::memcpy(&v, &u, 4);
-            if (!std::isfinite(v)) v = 0;
+            v = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;  // nominal range only
         } else if (bits == 8) {
             v = (float(uint8_t(data[p])) - 128.0f) / 128.0f;
         } else if (bits == 16) {

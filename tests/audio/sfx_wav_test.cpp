@@ -237,5 +237,32 @@ TEST(Wav, MalformedBytesAreRefusedWithAReason) {
     EXPECT_EQ(cut->frames(), 8);
 }
 
+TEST(Wav, MutatedFilesNeverCrash) {
+    PcmBuffer p;
+    p.channels = 2;
+    p.samples.assign(200, 0.3f);
+    p.loop_start = 10;
+    p.loop_end = 90;
+    auto good = wav_encode(p);
+    std::mt19937 rng(7);
+    for (int round = 0; round < 2000; ++round) {
+        std::string b(good.begin(), good.end());
+        const int edits = 1 + int(rng() % 4);
+        for (int e = 0; e < edits; ++e)
+            b[rng() % b.size()] = char(rng());
+        if (rng() % 4 == 0) b.resize(rng() % b.size());
+        std::string error;
+        auto back = wav_decode(b, error);
+        if (back) {
+            EXPECT_LE(back->frames() * back->channels, int64_t(b.size()));
+            EXPECT_TRUE(back->loop_end < 0 || back->loop_end <= back->frames());
+            for (float x : back->samples)
+                ASSERT_TRUE(std::isfinite(x) && std::fabs(x) <= 1.0f);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zk
