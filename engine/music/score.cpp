@@ -424,9 +424,6 @@ bool Parser::resolve_channel(const RawChannel& rc) {
     const auto& w = rc.words;
     if (w.size() < 2 || !is_ident(w[1])) return fail_(rc.line, "channel needs a name");
     if (find_channel(w[1]) >= 0) return fail_(rc.line, "channel " + w[1] + " is declared twice");
-    int oct = 4, midi = 0;
-    if (parse_pitch(w[1], oct, midi))
-        return fail_(rc.line, "a channel may not be named like a note");
     Channel ch;
     ch.name = w[1];
     bool ok = key_values(w, 2, rc.line, [&](const std::string& k, const std::string& v) {
