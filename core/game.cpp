@@ -203,3 +203,20 @@ void Game::reset_draw_state() {
 }
 
 }  // namespace zk
+
+namespace zk {
+
+void Game::save_state(GameSnapshot& out) const {
+    world.save_state(out.world);
+    out.global = global;
+    out.frames_run = frames_run_;
+}
+
+void Game::load_state(const GameSnapshot& in) {
+    audio.stop_all();
+    world.load_state(in.world);
+    global = in.global;
+    frames_run_ = in.frames_run;
+}
+
+}  // namespace zk

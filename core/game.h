@@ -49,6 +49,10 @@ class Game {
     void frame();
     // Draws the room and the display layer into view_surface.
     void draw();
+    // Saving and restoring the whole state (debug tools, the room validator).
+    void save_state(GameSnapshot& out) const;
+    void load_state(const GameSnapshot& in);
+
     // Frames run since start (the frame about to run has this number).
     uint64_t frames_run() const { return frames_run_; }
 

@@ -15,6 +15,40 @@ double deg2rad(double d) { return d * kPi / 180.0; }
 
 Instance::Instance() = default;
 
+Instance::Instance(const Instance& o)
+    : id(o.id),
+      kind(o.kind),
+      world(o.world),
+      x(this, o.x.get()),
+      y(this, o.y.get()),
+      xstart(o.xstart),
+      ystart(o.ystart),
+      xprevious(o.xprevious),
+      yprevious(o.yprevious),
+      image_xscale(this, o.image_xscale.get()),
+      image_yscale(this, o.image_yscale.get()),
+      image_angle(this, o.image_angle.get()),
+      image_index(o.image_index),
+      image_speed(o.image_speed),
+      image_blend(o.image_blend),
+      image_alpha(o.image_alpha),
+      depth(o.depth),
+      visible(o.visible),
+      persistent(o.persistent),
+      hspeed(o.hspeed),
+      vspeed(o.vspeed),
+      friction(o.friction),
+      gravity(o.gravity),
+      gravity_direction(o.gravity_direction),
+      timer(o.timer),
+      sprite_(o.sprite_),
+      mask_(o.mask_),
+      has_custom_box_(o.has_custom_box_),
+      custom_box_{o.custom_box_[0], o.custom_box_[1], o.custom_box_[2], o.custom_box_[3]},
+      removed_(o.removed_),
+      deactivated_(o.deactivated_),
+      slot_(o.slot_) {}
+
 void Instance::mark_moved() {
     if (world && !in_moved_list_ && active()) world->note_moved(this);
 }

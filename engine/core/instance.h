@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,11 @@ class Instance {
 public:
     Instance();
     virtual ~Instance() = default;
-    Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
+    // Every kind can be copied whole (ZK_KIND_BODY), which is how the game
+    // state is saved and restored; kinds keep ids, never pointers, to other
+    // instances, so a copy needs no fixing up.
+    virtual std::unique_ptr<Instance> zk_clone() const = 0;
 
     // --- handlers the frame calls (defaults do nothing, draw draws the sprite)
     virtual void on_create() {}
@@ -175,6 +179,9 @@ public:
 
     // --- removal and deactivation (see World for timing)
     void destroy(bool run_destroy_handler = true);
+
+protected:
+    Instance(const Instance& o);
 
 private:
     friend class World;

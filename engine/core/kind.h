@@ -152,6 +152,10 @@ public:                                                                      \
         static const ::zk::Kind* k = ::zk::KindRegistry::global().find(#Name); \
         return k;                                                            \
     }                                                                        \
+    /* a copy of this instance, for saving and restoring the game state */   \
+    std::unique_ptr<::zk::Instance> zk_clone() const override {              \
+        return std::make_unique<Name>(*this);                                \
+    }                                                                        \
                                                                              \
 private:
 

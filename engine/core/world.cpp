@@ -539,3 +539,68 @@ void World::enter_room(const RoomDef* def) {
 }
 
 }  // namespace zk
+
+namespace zk {
+
+// [SECTION] Saving and restoring
+
+void World::save_state(WorldSnapshot& out) const {
+    out.instances.clear();
+    out.instances.reserve(instances_.size());
+    for (const auto& i : instances_)
+        if (!i->removed_) out.instances.push_back(i->zk_clone());
+    out.next_id = next_id_;
+    out.frame_number = frame_number_;
+    out.rng = rng;
+    out.input = input;
+    out.view = view;
+    out.room = room_;
+    out.pending_room = pending_room_;
+    out.pending = pending_;
+    out.def_is_hand = current_def_ == &hand_def_;
+    out.def = out.def_is_hand ? nullptr : current_def_;
+    out.hand_def = out.def_is_hand ? hand_def_ : RoomDef{};
+    out.placed = placed_;
+    out.room_width = room_width;
+    out.room_height = room_height;
+}
+
+void World::load_state(const WorldSnapshot& in) {
+    for (auto& i : instances_) i->world = nullptr;
+    instances_.clear();
+    by_kind_.clear();
+    moved_.clear();
+    any_removed_ = false;
+    next_id_ = in.next_id;
+    frame_number_ = in.frame_number;
+    rng = in.rng;
+    input = in.input;
+    view = in.view;
+    room_ = in.room;
+    pending_room_ = in.pending_room;
+    pending_ = in.pending;
+    if (in.def_is_hand) {
+        hand_def_ = in.hand_def;
+        current_def_ = &hand_def_;
+    } else {
+        current_def_ = in.def;
+    }
+    placed_ = in.placed;
+    room_width = in.room_width;
+    room_height = in.room_height;
+    grid_.reset(room_width, room_height);
+    instances_.reserve(in.instances.size());
+    for (const auto& src : in.instances) {
+        std::unique_ptr<Instance> copy = src->zk_clone();
+        Instance* inst = copy.get();
+        inst->world = this;
+        inst->slot_ = int32_t(instances_.size());
+        inst->in_moved_list_ = false;
+        inst->in_grid_ = false;
+        instances_.push_back(std::move(copy));
+        for (const Kind* k : inst->kind->lineage) by_kind_list(k).push_back(inst);
+        if (inst->active()) grid_.insert(inst);
+    }
+}
+
+}  // namespace zk

@@ -67,6 +67,24 @@ private:
     std::map<std::string, RoomScript> scripts_;
 };
 
+// The whole state of a world, for saving and restoring (debug tools, the
+// room validator's search). Restoring gives back exactly the saved frame.
+struct WorldSnapshot {
+    std::vector<std::unique_ptr<Instance>> instances;
+    InstanceId next_id = 0;
+    uint64_t frame_number = 0;
+    Rng rng;
+    InputState input;
+    View view;
+    int room = -1, pending_room = -1;
+    bool pending = false;
+    const RoomDef* def = nullptr;
+    bool def_is_hand = false;
+    RoomDef hand_def;
+    std::vector<InstanceId> placed;
+    int room_width = 0, room_height = 0;
+};
+
 class World {
 public:
     explicit World(uint64_t seed = 1);
@@ -194,6 +212,10 @@ public:
     // Settings a placed entity is given, applied right after its creation.
     // Unknown keys are reported through `log`.
     void apply_settings(Instance& inst, const Settings& s);
+
+    // --- saving and restoring the whole state (between frames only)
+    void save_state(WorldSnapshot& out) const;
+    void load_state(const WorldSnapshot& in);
 
     // --- shared state
     InputState input;

@@ -266,6 +266,41 @@ TEST_F(WorldTest, DeactivatedInstancesTakePartInNothing) {
     EXPECT_EQ(log_of("q:touch"), (std::vector<std::string>{"q:touch:p"}));
 }
 
+// [SECTION] Saving and restoring
+
+TEST_F(WorldTest, RestoredStateReplaysExactly) {
+    auto* a = make<tstSpawner>(w, "a", 10, 10);
+    a->hspeed = 1.5;
+    a->timer[4] = 7;
+    auto* b = make<tstToucher>(w, "b", 30, 10);
+    b->vspeed = -0.5;
+    w.run_frame(in);
+    w.end_frame();
+    WorldSnapshot snap;
+    w.save_state(snap);
+    auto run = [&] {
+        g_log.clear();
+        std::vector<std::string> trace;
+        for (int f = 0; f < 12; ++f) {
+            w.run_frame(in);
+            w.end_frame();
+            for (auto& i : w.all_instances())
+                trace.push_back(std::to_string(i->id) + "@" + std::to_string(i->x.get()) + "," +
+                                std::to_string(i->y.get()) + "r" + std::to_string(w.rng.next_u32()));
+        }
+        trace.insert(trace.end(), g_log.begin(), g_log.end());
+        return trace;
+    };
+    auto first = run();
+    w.load_state(snap);
+    auto second = run();
+    EXPECT_EQ(first, second);
+    // The restored instances are live: queries and kind lists see them.
+    w.load_state(snap);
+    EXPECT_EQ(w.count<tstBase>(), 3);
+    EXPECT_NE(w.position(12, 12, kind_of<tstBase>()), nullptr);
+}
+
 // [SECTION] Rooms
 
 class TestRooms : public RoomSource {
