@@ -500,7 +500,8 @@ void Renderer::set_alpha(double alpha) {
 }
 
 void Renderer::set_blend(BlendMode mode) {
-    // Custom without factors would be meaningless: it keeps the last ones set.
+    // BlendMode::Custom here reuses the factors set last (at first: ordinary
+    // src-alpha blending).
     blend_ = mode;
 }
 

@@ -84,8 +84,9 @@ class Renderer {
     explicit Renderer(Surface* base_target = nullptr);
 
     void set_base_target(Surface* base_target);
-    // Back to the start state: normal blending, point sampling, white, opacity
-    // 1, no shader, identity transform, left/top text... (see README).
+    // Back to the start state: normal blending, point sampling, white at
+    // opacity 1, no shader, identity transform with an empty stack, left and
+    // top text. Targets, camera, clip and font are kept.
     void reset_state();
 
     // Global drawing colour and opacity, used by shapes, text, draw_sprite and

@@ -111,6 +111,33 @@ TEST(SpriteMeta, ReadsKeysAndCommentsAndReportsBadLinesByNumber) {
     EXPECT_EQ(parse_sprite_meta("origin = -3 +4").xorigin, -3);
 }
 
+TEST(SpriteMeta, ArbitraryBytesNeverBreakTheParser) {
+    // A cheap stand-in for the fuzzer: random text built from the characters
+    // the format cares about, and every result stays sane.
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 24;
+    };
+    const char alphabet[] = "frames origin bbox = # -+0123456789x\n\r\t\xff";
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        int len = int(next() % 80);
+        for (int i = 0; i < len; ++i) text.push_back(alphabet[next() % (sizeof alphabet - 1)]);
+        SpriteMeta m = parse_sprite_meta(text);
+        EXPECT_GE(m.frames, 1);
+        if (m.has_bbox) {
+            EXPECT_GE(m.bbox_right, m.bbox_left);
+            EXPECT_GE(m.bbox_bottom, m.bbox_top);
+        }
+        auto spr = sprite_from_strip("sprFuzz", Image(7, 3), m, nullptr);
+        ASSERT_TRUE(spr);
+        EXPECT_GE(spr->bbox_left, 0);
+        EXPECT_LT(spr->bbox_right, spr->width);
+        EXPECT_LT(spr->bbox_bottom, spr->height);
+    }
+}
+
 TEST(SpriteStrip, CutsFramesAndFindsTheTightBoxOverAllFrames) {
     // 3 frames of 4 x 4; frame 0 has a pixel at (1, 2), frame 2 at (3, 0).
     Image strip(12, 4);
