@@ -36,6 +36,14 @@ struct GameOptions {
     bool wait_for_sound_groups = false;
 };
 
+// The whole game state between two frames: the world and the globals.
+// Sound is not part of it (a restored state plays on in silence).
+struct GameSnapshot {
+    WorldSnapshot world;
+    Globals global;
+    uint64_t frames_run = 0;
+};
+
 class Game {
   public:
     Game(Platform& platform, GameOptions options = {});
