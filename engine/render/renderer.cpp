@@ -847,6 +847,39 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
             continue;
         }
 
+        if (texture && wave && !gradient && !bilinear_ && !flash) {
+            // The water and the cutscene ripples: each source row is pushed
+            // sideways and each source column up or down by the tables, and
+            // the brightness ripple scales the colour (8.8 fixed point).
+            const uint8_t* base = img->at(q.left, q.top);
+            const size_t stride = size_t(img->w) * 4;
+            const int iwm = iw - 1, ihm = ih - 1;
+            for (int i = 0; i < n; ++i, U += dU, V += dV) {
+                int iu = clampi(int(U >> 32), 0, iwm), iv = clampi(int(V >> 32), 0, ihm);
+                int su = clampi(int(ffloor(double(U) * (1 / kFix) + table_a_[size_t(iv)])), 0, iwm);
+                int sv = clampi(int(ffloor(double(V) * (1 / kFix) + table_b_[size_t(iu)])), 0, ihm);
+                const uint8_t* t = base + size_t(sv) * stride + size_t(su) * 4;
+                uint8_t* px = o + 4 * i;
+                if (colour_wave > 0) {
+                    float ripple =
+                        colour_wave * (table_c_[size_t(iu) * 3] * table_d_[size_t(iv) * 3] +
+                                       table_c_[size_t(iu) * 3 + 1] * table_d_[size_t(iv) * 3 + 1]);
+                    // Crests are a little brighter and bluer.
+                    int kr = int(256 * (1 + 0.16f * ripple)), kg = int(256 * (1 + 0.2f * ripple));
+                    int kb = int(256 * (1 + 0.28f * ripple));
+                    px[0] = uint8_t(std::min(255, (t[0] * kr + 128) >> 8));
+                    px[1] = uint8_t(std::min(255, (t[1] * kg + 128) >> 8));
+                    px[2] = uint8_t(std::min(255, (t[2] * kb + 128) >> 8));
+                    px[3] = t[3];
+                } else {
+                    std::memcpy(px, t, 4);
+                }
+            }
+            if (!plain) modulate_span(o, n, c0);
+            blend_span(out.at(x0, Y), o, n);
+            continue;
+        }
+
         if (texture && !gradient && !wave && !magic && bilinear_) {
             // Smooth sampling of a scaled picture (the room light's map, the
             // letterbox bars). Opaque neighbourhoods, the usual case, take a

@@ -123,7 +123,8 @@ TEST(SpriteMeta, ArbitraryBytesNeverBreakTheParser) {
     for (int round = 0; round < 2000; ++round) {
         std::string text;
         int len = int(next() % 80);
-        for (int i = 0; i < len; ++i) text.push_back(alphabet[next() % (sizeof alphabet - 1)]);
+        for (int i = 0; i < len; ++i)
+            text.push_back(alphabet[next() % (sizeof alphabet - 1)]);
         SpriteMeta m = parse_sprite_meta(text);
         EXPECT_GE(m.frames, 1);
         if (m.has_bbox) {
