@@ -33,6 +33,7 @@ class AudioSystem {
 
     bool load_assets(const std::string& asset_dir) { return bank_.load_assets(asset_dir); }
     void load_group_async(int group) { bank_.load_group_async(group); }
+    void load_all_groups_async() { bank_.load_all_groups_async(); }
     std::vector<BankNotice> poll_notices() { return bank_.poll_notices(); }
 
     // -1 (reported once) for a name the bank does not know.

@@ -268,6 +268,23 @@ void SoundBank::load_group_async(int group) {
     queue_cv_.notify_all();
 }
 
+void SoundBank::load_all_groups_async() {
+    std::set<int> groups;
+    {
+        std::lock_guard lock(table_mu_);
+        for (const auto& e : entries_)
+            groups.insert(e->group);
+    }
+    for (int g : groups) {
+        bool fresh;
+        {
+            std::lock_guard lock(queue_mu_);
+            fresh = !queued_or_done_.count(g);
+        }
+        if (fresh) load_group_async(g);
+    }
+}
+
 void SoundBank::loader_main() {
     std::unique_lock lock(queue_mu_);
     for (;;) {

@@ -82,6 +82,9 @@ class SoundBank {
     std::shared_ptr<const PcmBuffer> get(int id);
 
     void load_group_async(int group);
+    // Queues every group of the table not queued yet, lowest first: after
+    // boot's group 1, the rest of the game's sounds in the background.
+    void load_all_groups_async();
     bool group_loaded(int group) const;
     std::vector<BankNotice> poll_notices();
     // Blocks until every queued group has loaded (tools and tests only).

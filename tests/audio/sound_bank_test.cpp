@@ -99,6 +99,14 @@ TEST_F(BankFolder, GroupsLoadInTheOrderAskedAndEachSendsOneNotice) {
     notices = bank_.poll_notices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].group, 1);
+
+    // "Everything else" loads only what was never asked for.
+    bank_.load_all_groups_async();
+    bank_.wait_idle();
+    notices = bank_.poll_notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].group, 2);
+    EXPECT_NE(bank_.loaded(bank_.find("sndC")), nullptr);
 }
 
 TEST_F(BankFolder, ProblemsAreReportedOnceAndNeverCrash) {
