@@ -243,7 +243,10 @@ class VoiceRender {
     // Adds the next n frames of the note to dst.
     void render(float* dst, int64_t n) {
         while (n > 0) {
-            if (block_left_ == 0) next_block();
+            if (block_left_ == 0) {
+                next_block();
+                if (end_ <= v_.start + pos_) return;  // faded out for good
+            }
             const int k = int(std::min<int64_t>(n, block_left_));
             switch (in_->wave) {
                 case Wave::Pulse:
@@ -297,6 +300,14 @@ class VoiceRender {
         e_ = envelope(in, s, gate_s_) * amp_;
         const float e1 = envelope(in, s + double(block_left_) / kRate, gate_s_) * amp_;
         de_ = (e1 - e_) / float(block_left_);
+        // A plucked or struck note that has decayed 80 dB below its peak
+        // can only fall further: stop rendering it.
+        const float silent = 1e-4f * amp_;
+        if (s > in.attack && e_ < silent && e1 < silent &&
+            (s >= gate_s_ || in.sustain * amp_ < silent)) {
+            end_ = v_.start + pos_;
+            return;
+        }
         if (in.wave == Wave::Fm)
             fm_i_ = float(fm_end_ + (in.fm_index - fm_end_) * std::exp(-s / in.fm_index_time)) *
                     0.159155f;
@@ -450,47 +461,52 @@ float reverb_feedback(const Reverb& r) {
     return 0.70f + 0.25f * r.size;
 }
 
-// A small Schroeder reverb: four damped combs and two all-passes a side, the
-// right side's delays a little longer for width.
+// A small Schroeder reverb: four damped combs shared by both sides, then
+// two all-passes a side, the right side's a little longer for width.
 class ReverbFx {
   public:
     explicit ReverbFx(const Reverb& r)
-        : fb_(reverb_feedback(r)), damp_(r.damp * 0.6f), gain_(0.06f * r.mix) {
-        for (int side = 0; side < 2; ++side) {
-            for (int c = 0; c < kCombs; ++c)
-                sides_[side].comb[c].assign(size_t(kCombLen[c] + side * kSpread), 0.0f);
+        : fb_(reverb_feedback(r)), damp_(r.damp * 0.6f), gain_(0.085f * r.mix) {
+        for (int c = 0; c < kCombs; ++c)
+            comb_[c].assign(size_t(kCombLen[c]), 0.0f);
+        for (int side = 0; side < 2; ++side)
             for (int a = 0; a < 2; ++a)
-                sides_[side].ap[a].assign(size_t(kAllpassLen[a] + side * kSpread), 0.0f);
-        }
+                ap_[side][a].assign(size_t(kAllpassLen[a] + side * kSpread), 0.0f);
     }
 
     void process(const float* send, float* mix, int n) {
         // State in locals: the compiler cannot keep it in registers through
         // the buffer writes otherwise.
-        for (int side = 0; side < 2; ++side) {
-            Side& sd = sides_[side];
-            float* comb[kCombs];
-            size_t cpos[kCombs], clen[kCombs];
-            float store[kCombs];
-            for (int c = 0; c < kCombs; ++c)
-                comb[c] = sd.comb[c].data(), cpos[c] = sd.cpos[c], clen[c] = sd.comb[c].size(),
-                store[c] = sd.store[c];
-            float* ap0 = sd.ap[0].data();
-            float* ap1 = sd.ap[1].data();
-            size_t p0 = sd.apos[0], p1 = sd.apos[1];
-            const size_t l0 = sd.ap[0].size(), l1 = sd.ap[1].size();
-            const float fb = fb_, damp = damp_, keep = 1.0f - damp_;
-            for (int i = 0; i < n; ++i) {
-                const float in = send[i];
-                float acc = 0;
+        float* comb[kCombs];
+        size_t cpos[kCombs], clen[kCombs];
+        float store[kCombs];
+        for (int c = 0; c < kCombs; ++c)
+            comb[c] = comb_[c].data(), cpos[c] = cpos_[c], clen[c] = comb_[c].size(),
+            store[c] = store_[c];
+        const float fb = fb_, damp = damp_, keep = 1.0f - damp_;
+        float wet[kChunkMax];
+        for (int i = 0; i < n; ++i) {
+            const float in = send[i];
+            float acc = 0;
 #pragma GCC unroll 4
-                for (int c = 0; c < kCombs; ++c) {
-                    const float y = comb[c][cpos[c]];
-                    store[c] = y * keep + store[c] * damp;
-                    comb[c][cpos[c]] = in + store[c] * fb;
-                    if (++cpos[c] == clen[c]) cpos[c] = 0;
-                    acc += y;
-                }
+            for (int c = 0; c < kCombs; ++c) {
+                const float y = comb[c][cpos[c]];
+                store[c] = y * keep + store[c] * damp;
+                comb[c][cpos[c]] = in + store[c] * fb;
+                if (++cpos[c] == clen[c]) cpos[c] = 0;
+                acc += y;
+            }
+            wet[i] = acc;
+        }
+        for (int c = 0; c < kCombs; ++c)
+            cpos_[c] = cpos[c], store_[c] = store[c];
+        for (int side = 0; side < 2; ++side) {
+            float* ap0 = ap_[side][0].data();
+            float* ap1 = ap_[side][1].data();
+            size_t p0 = apos_[side][0], p1 = apos_[side][1];
+            const size_t l0 = ap_[side][0].size(), l1 = ap_[side][1].size();
+            for (int i = 0; i < n; ++i) {
+                float acc = wet[i];
                 float b = ap0[p0];
                 ap0[p0] = acc + b * 0.5f;
                 acc = b - acc;
@@ -501,20 +517,19 @@ class ReverbFx {
                 if (++p1 == l1) p1 = 0;
                 mix[2 * i + side] += acc * gain_;
             }
-            for (int c = 0; c < kCombs; ++c)
-                sd.cpos[c] = cpos[c], sd.store[c] = store[c];
-            sd.apos[0] = p0, sd.apos[1] = p1;
+            apos_[side][0] = p0, apos_[side][1] = p1;
         }
     }
 
+    static constexpr int kChunkMax = 1024;
+
   private:
-    struct Side {
-        std::vector<float> comb[kCombs], ap[2];
-        size_t cpos[kCombs] = {}, apos[2] = {};
-        float store[kCombs] = {};
-    };
     float fb_, damp_, gain_;
-    Side sides_[2];
+    std::vector<float> comb_[kCombs];
+    size_t cpos_[kCombs] = {};
+    float store_[kCombs] = {};
+    std::vector<float> ap_[2][2];
+    size_t apos_[2][2] = {};
 };
 
 }  // namespace
@@ -552,7 +567,8 @@ Layout layout_of(const Score& score) {
     }
     if (reverb_used && score.reverb.mix > 0) {
         double loops = std::log(1e-4) / std::log(double(reverb_feedback(score.reverb)));
-        fx = std::max(fx, loops * (kCombLen[kCombs - 1] + kSpread) / kRate + 0.05);
+        fx = std::max(fx, loops * kCombLen[kCombs - 1] / kRate +
+                              double(kAllpassLen[0] + kAllpassLen[1] + 2 * kSpread) / kRate);
     }
     l.tail = to_frames(tail + fx) + kBlock;
     return l;
@@ -598,7 +614,7 @@ PcmBuffer render_timeline(const Score& score, int64_t frames) {
 
     // Walk the buffer in chunks small enough to stay in the cache; each
     // channel's notes start as the walk reaches them and leave when silent.
-    constexpr int kChunk = 1024;
+    constexpr int kChunk = ReverbFx::kChunkMax;
     std::vector<size_t> next(nch, 0);
     std::vector<std::vector<VoiceRender>> active(nch);
     std::array<float, kChunk> dry, echo_send, reverb_send;
