@@ -56,6 +56,8 @@ class AudioSystem {
     void stop_all() { mixer_.stop_all(); }
     void pause(VoiceId v) { mixer_.pause(v); }
     void resume(VoiceId v) { mixer_.resume(v); }
+    void pause_sound(int sound) { mixer_.pause_sound(sound); }
+    void resume_sound(int sound) { mixer_.resume_sound(sound); }
     void pause_all() { mixer_.pause_all(); }
     void resume_all() { mixer_.resume_all(); }
     bool is_playing(VoiceId v) const { return mixer_.is_playing(v); }
