@@ -1,10 +1,12 @@
 // The headless runner and the room order, end to end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -88,6 +90,61 @@ TEST(Sim, ListKindsNamesEachKindWithItsParent) {
     EXPECT_NE(text.find("objSolidParent -\n"), std::string::npos);
 }
 
+nlohmann::json floor_dump(const std::string& floor, int seed) {
+    const std::string path =
+        testing::TempDir() + "/floor_" + floor + "_" + std::to_string(seed) + ".json";
+    SimRun r = run_sim("--frames 12 --seed " + std::to_string(seed) + " --floor " + floor +
+                       " --dump 11:" + path);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return nlohmann::json::parse(slurp(path));
+}
+
+int count_kind(const nlohmann::json& dump, const std::string& kind) {
+    int n = 0;
+    for (const auto& i : dump["instances"])
+        n += i["kind"] == kind;
+    return n;
+}
+
+TEST(SimFloor, ATowerFloorDrawsFiveDistinctRoomsOfItsPool) {
+    std::vector<std::vector<int>> draws;
+    for (int seed : {1, 2}) {
+        nlohmann::json j = floor_dump("101", seed);
+        const auto& g = j["globals"];
+        EXPECT_EQ(g["floor_current"], 0);
+        std::vector<int> list = g["floor_current_list"];
+        ASSERT_EQ(list.size(), 5u);
+        std::vector<int> pool = g["floor_room"][0];
+        for (int room : list)
+            EXPECT_NE(std::find(pool.begin(), pool.end(), room), pool.end());
+        EXPECT_EQ(std::set<int>(list.begin(), list.end()).size(), 5u);
+        EXPECT_EQ(j["room_index"], list.front());
+        EXPECT_EQ(g["max_hp"], 3);
+        EXPECT_EQ(g["current_hp"], 3);
+        draws.push_back(list);
+    }
+    EXPECT_NE(draws[0], draws[1]);
+}
+
+TEST(SimFloor, TheChallengeListsItsThirteenBossRoomsAndKeepsScore) {
+    nlohmann::json j = floor_dump("2", 1);
+    const auto& g = j["globals"];
+    EXPECT_EQ(g["floor_current"], 27);
+    ASSERT_EQ(g["floor_current_list"].size(), 13u);
+    EXPECT_EQ(g["floor_current_list"], g["floor_room"][27]);
+    EXPECT_EQ(j["room"], "rm1FBossA");
+    EXPECT_EQ(count_kind(j, "objUIScoreCounter"), 1);
+    EXPECT_EQ(g["variable_count"], 6);
+}
+
+TEST(SimFloor, AnUnknownFloorSelectsNothing) {
+    nlohmann::json j = floor_dump("3", 1);
+    const auto& g = j["globals"];
+    EXPECT_EQ(g["floor_current"], -1);
+    EXPECT_TRUE(g["floor_current_list"].empty());
+    EXPECT_EQ(j["room"], "rmLogo");  // the room it stood in starts again
+}
+
 // Every room of the order can be entered and left, and its file reads clean.
 TEST(RoomOrder, WholeOrderCanBeWalked) {
     HeadlessConfig cfg;
@@ -100,7 +157,9 @@ TEST(RoomOrder, WholeOrderCanBeWalked) {
         game.world.start_room(i);
         game.frame();
         // The boot rooms lead on by themselves.
-        if (i > 2) EXPECT_EQ(game.world.room(), i);
+        if (i > 2) {
+            EXPECT_EQ(game.world.room(), i);
+        }
     }
     for (auto& line : game.debug_log) {
         // The sound loader's notices are news, not faults.
