@@ -62,6 +62,51 @@ INSTANTIATE_TEST_SUITE_P(
         TurnCase{0, -1, 1, [](int x, int y) { return std::make_pair(10 - x, 9 + y); }},
         TurnCase{0, 1, -1, [](int x, int y) { return std::make_pair(9 + x, 10 - y); }}));
 
+TEST(RendererGeometry, EveryPixelMatchesTheExactInverseMapping) {
+    // Random placements against a plain double-precision reference: a pixel
+    // is covered when its centre maps inside the sprite, and shows the texel
+    // it maps to. Centres within a hair of a texel edge could go either way
+    // and are not judged.
+    uint32_t seed = 7;
+    auto rnd = [&seed](double lo, double hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * (seed >> 8) / double(1 << 24);
+    };
+    Sprite spr = sprite_of({coded_image(5, 4)}, 2, 1);
+    int judged = 0;
+    for (int round = 0; round < 300; ++round) {
+        double x = rnd(5, 35), y = rnd(5, 35), xs = rnd(-3, 3), ys = rnd(-3, 3);
+        double angle = round % 4 == 0 ? 90 * int(rnd(0, 4)) : rnd(-360, 360);
+        if (std::fabs(xs) < 0.2 || std::fabs(ys) < 0.2) continue;
+        Surface target(40, 40);
+        Renderer r(&target);
+        r.set_blend(BlendMode::Replace);
+        r.draw_sprite_ext(spr, 0, x, y, xs, ys, angle, kWhite, 1);
+        Affine inv = Affine::translation(-2, -1)
+                         .then(Affine::scaling(xs, ys))
+                         .then(Affine::rotation(angle))
+                         .then(Affine::translation(x, y))
+                         .inverse();
+        for (int py = 0; py < 40; ++py)
+            for (int px = 0; px < 40; ++px) {
+                Point uv = inv.apply(px + 0.5, py + 0.5);
+                auto near_edge = [](double t) { return std::fabs(t - std::round(t)) < 1e-6; };
+                if (near_edge(uv.x) || near_edge(uv.y)) continue;
+                ++judged;
+                bool inside = uv.x >= 0 && uv.x < 5 && uv.y >= 0 && uv.y < 4;
+                Rgba got = target.get_pixel(px, py);
+                if (!inside) {
+                    ASSERT_EQ(got.a, 0) << "round " << round << " pixel " << px << "," << py;
+                    continue;
+                }
+                ASSERT_EQ(got.a, 255) << "round " << round << " pixel " << px << "," << py;
+                ASSERT_EQ(got.r / 16, int(std::floor(uv.x))) << "round " << round;
+                ASSERT_EQ(got.g / 16, int(std::floor(uv.y))) << "round " << round;
+            }
+    }
+    EXPECT_GT(judged, 300 * 1000);
+}
+
 TEST(RendererGeometry, ScaledSpriteFillsWithoutGaps) {
     Surface target(40, 40);
     Renderer r(&target);
