@@ -354,6 +354,39 @@ void Mixer::mix_voice(Voice& v, float* acc, int frames) {
 
     for (int f = 0; f < frames; ++f) {
         if (v.paused && v.fade.value <= 0 && !v.fade.moving()) return;  // holds its place
+        // Fast run: a steady voice whose next frames all lie before its end
+        // needs none of the checks below. Same arithmetic, same samples.
+        if (!v.gain.moving() && !v.fade.moving() && !v.stopping && !v.paused) {
+            const double room = (double(end - 1) - v.pos) / step;
+            const int run = room > 1 ? int(std::min<double>(frames - f, std::floor(room))) : 0;
+            if (run > 0) {
+                const float gl = v.gain.value * v.fade.value * pan_l;
+                const float gr = v.gain.value * v.fade.value * pan_r;
+                double pos = v.pos;
+                float* a = acc + size_t(f) * 2;
+                if (ch == 1) {
+                    for (int k = 0; k < run; ++k, pos += step, a += 2) {
+                        const int64_t i = int64_t(pos);
+                        const float t = float(pos - double(i));
+                        const float x = s[i] + (s[i + 1] - s[i]) * t;
+                        a[0] += x * gl;
+                        a[1] += x * gr;
+                    }
+                } else {
+                    for (int k = 0; k < run; ++k, pos += step, a += 2) {
+                        const int64_t i = int64_t(pos);
+                        const float t = float(pos - double(i));
+                        const float* q = s + i * 2;
+                        a[0] += (q[0] + (q[2] - q[0]) * t) * gl;
+                        a[1] += (q[1] + (q[3] - q[1]) * t) * gr;
+                    }
+                }
+                v.pos = pos;
+                v.started = true;
+                f += run - 1;
+                continue;
+            }
+        }
         const int64_t i = int64_t(v.pos);
         const float t = float(v.pos - double(i));
         int64_t j = i + 1;
