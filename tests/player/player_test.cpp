@@ -378,6 +378,60 @@ TEST_F(Hero, PublishesHisReferencePoint) {
     EXPECT_DOUBLE_EQ(G().player_y, p->y - 15);
 }
 
+// Pure white pixels and pixels that differ from `base` inside the hero's
+// 24 x 32 frame on the view.
+struct Region {
+    int white = 0;
+    std::vector<uint8_t> rgb;
+};
+Region region_of(Game& g, const objPlayer& p) {
+    g.draw();
+    const Image& img = g.view_surface.image();
+    Region r;
+    const int left = int(p.x + 10 - 12 - g.world.view.x), top = int(p.y - 32 - g.world.view.y);
+    for (int yy = top; yy < top + 32; ++yy)
+        for (int xx = left; xx < left + 24; ++xx) {
+            if (xx < 0 || yy < 0 || xx >= img.w || yy >= img.h) continue;
+            const uint8_t* px = img.at(xx, yy);
+            r.white += px[0] == 255 && px[1] == 255 && px[2] == 255;
+            r.rgb.insert(r.rgb.end(), px, px + 3);
+        }
+    return r;
+}
+
+TEST_F(Hero, DrawnWhiteWhileFlashingAndBlinkingWhileInvincible) {
+    objPlayer* p = enter();
+    run(20);       // in the air, away from the floor's art
+    p->invin = 2;  // blink phase: not drawn
+    const Region hidden = region_of(g(), *p);
+    p->invin = -1;  // drawn steadily
+    const Region shown = region_of(g(), *p);
+    EXPECT_NE(hidden.rgb, shown.rgb);
+    p->invin = 5;  // 5 mod 4 = 1: a visible blink frame
+    EXPECT_EQ(region_of(g(), *p).rgb, shown.rgb);
+    p->flash = 1;
+    const Region white = region_of(g(), *p);
+    EXPECT_GT(white.white, shown.white + 100) << "a white silhouette";
+    // Facing left mirrors him about his centre line: the same pixels, reversed.
+    p->flash = 0;
+    p->xscale = -1;
+    const Region left = region_of(g(), *p);
+    EXPECT_NE(left.rgb, shown.rgb);
+    auto at = [](const Region& r, int row, int col) {
+        const size_t i = size_t((row * 24 + col) * 3);
+        return std::array<uint8_t, 3>{r.rgb[i], r.rgb[i + 1], r.rgb[i + 2]};
+    };
+    int compared = 0;
+    for (int row = 0; row < 32; ++row)
+        for (int col = 0; col < 24; ++col) {
+            const int m = 23 - col;
+            if (at(shown, row, m) == at(hidden, row, m)) continue;  // background there
+            ++compared;
+            ASSERT_EQ(at(left, row, col), at(shown, row, m)) << "row " << row << " col " << col;
+        }
+    EXPECT_GT(compared, 200);
+}
+
 TEST_F(Hero, BodyReboundsFromFloorsAndWalls) {
     enter("");
     // Landing at 4 px/frame: back up at 18.5% of that, lying.
