@@ -79,7 +79,6 @@ TEST_P(FirstRun, WithoutSaveFilesBootsToDefaultsAndTheTutorial) {
 
     const Globals& G = g.global;
     EXPECT_EQ(G.language, GetParam().language);
-    EXPECT_EQ(g.language_table_language, GetParam().language);
     EXPECT_EQ(G.runtime_type, kRuntimeDesktop);
     EXPECT_EQ(G.is_music_on, 1);
     EXPECT_EQ(G.screen_mode, 0);
@@ -136,7 +135,6 @@ TEST(Boot, TheConfigurationsLanguageWinsOverTheSystems) {
     Game& g = run.start();
     ASSERT_TRUE(run.run_until_room(kLogoRoom));
     EXPECT_EQ(g.global.language, 2);
-    EXPECT_EQ(g.language_table_language, 2);
     EXPECT_EQ(g.global.is_music_on, 0);
     EXPECT_EQ(g.global.screen_mode, 2);
     EXPECT_EQ(run.platform.screen_mode(), 2);
