@@ -35,14 +35,24 @@ const Kind* one_way_floors() {
     return kind_of<objFloor>();
 }
 
+namespace {
+const Kind* water_stand_in = nullptr;
+const Kind* rising_stand_in = nullptr;
+}  // namespace
+
 const Kind* water_kind() {
     static const Kind* k = kind_named("objWater");
-    return k;
+    return water_stand_in ? water_stand_in : k;
 }
 
 const Kind* rising_floor_kind() {
     static const Kind* k = kind_named("objBottomWall");
-    return k;
+    return rising_stand_in ? rising_stand_in : k;
+}
+
+void movement_use_kinds(const Kind* water, const Kind* rising_floor) {
+    water_stand_in = water;
+    rising_stand_in = rising_floor;
 }
 
 bool is_one_way_floor(const Instance& i) {

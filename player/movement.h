@@ -73,6 +73,9 @@ const Kind* solid_kinds();
 const Kind* one_way_floors();
 const Kind* water_kind();
 const Kind* rising_floor_kind();
+// Puts kinds of the caller's own in place of objWater and objBottomWall
+// (hand-built test rooms); null goes back to the kinds of those names.
+void movement_use_kinds(const Kind* water, const Kind* rising_floor);
 
 // A one-way floor blocks only while it shows frame 0.
 bool is_one_way_floor(const Instance& i);

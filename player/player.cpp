@@ -67,6 +67,9 @@ void fountain_message(Instance& message, int line) {
         }
         void field(const char*, std::vector<double>&) override {}
         void field(const char*, std::vector<int>&) override {}
+        void field(const char* n, std::vector<std::string>& v) override {
+            if (std::string_view(n) == "text_recovery") out->insert(out->end(), v.begin(), v.end());
+        }
         void sprite_field(const char*, const Sprite*&) override {}
     } visitor;
     visitor.out = &lines;

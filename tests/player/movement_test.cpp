@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "player/movement.h"
 #include "stage/terrain.h"
+#include "tests/player/stand_ins.h"
 
 namespace zk {
 
@@ -257,12 +258,34 @@ TEST_F(Movement, InViewUpTo100PixelsOutside) {
 }
 
 TEST_F(Movement, RisingFloorLiftsTheMoverAnywhere) {
-    const Kind* rising = rising_floor_kind();
-    if (!rising) GTEST_SKIP() << "no rising floor kind in this build";
-    Instance* r = w.create_kind(rising, 600, 300, nullptr, 1);
+    StandIns stand_ins;
+    Instance* r = w.create<tstRisingFloor>(600, 300);
     tstMover* m = mover(20, 310);  // far to the left, feet 10 px below its top
+    EXPECT_EQ(fall(m), nullptr);
+    EXPECT_EQ(m->bbox_bottom(), r->bbox_top());
+    // A mover above it is left alone.
+    tstMover* above = mover(40, 200);
+    fall(above);
+    EXPECT_DOUBLE_EQ(double(above->y), 200);
+}
+
+TEST_F(Movement, WaterSlowsTheFallButNotTheCap) {
+    StandIns stand_ins;
+    auto* water = w.create<tstWater>(0, 100);
+    water->set_mask_box(0, 0, 287, 999);
+    tstMover* m = mover(110, 150, 1);
     fall(m);
-    EXPECT_LE(m->bbox_bottom(), r->bbox_top());
+    EXPECT_DOUBLE_EQ(m->vsp, 1 + kGravityWater);
+    for (int i = 0; i < 200; ++i) {
+        fall(m);
+        ASSERT_LE(m->vsp, kTerminalSpeed);
+    }
+    EXPECT_EQ(m->vsp, kTerminalSpeed);
+    // Judged where the mover stood before its move: from just above the
+    // surface it still falls with the full pull.
+    tstMover* dry = mover(150, 99, 3);
+    fall(dry);
+    EXPECT_DOUBLE_EQ(dry->vsp, 3 + kGravity);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "player/movement.h"
 #include "player/player.h"
 #include "stage/terrain.h"
+#include "tests/player/stand_ins.h"
 
 namespace zk {
 namespace {
@@ -137,11 +138,47 @@ TEST_F(Hero, LandingFrameShowsForTenFrames) {
     EXPECT_EQ(p->shown_frame(), 0);
 }
 
-TEST_F(Hero, WaterJumpIsWeaker) {
-    if (!water_kind()) GTEST_SKIP() << "no water in this build";
-    objPlayer* p = enter("objPlayer 140 340\nobjWater 0 200 xscale=15 yscale=8\n");
-    run(1);
+TEST_F(Hero, InWaterHeJumpsLowerAndSteersSlower) {
+    StandIns stand_ins;
+    // Water over the lower half of the room, from y 200 down.
+    objPlayer* p = enter("objPlayer 140 340\ntstWater 0 200\n");
+    Instance* water = w().nth(kind_of<tstWater>(), 0);
+    water->set_mask_box(0, 0, 299, 159);
+    // Placed in the water, he counts as in it from his creation on.
+    EXPECT_EQ(p->water_status, 0) << "the water was placed after him";
+    p->water_status = 1;
+    InputFrame right;
+    right.keys[int(Key::Right)] = true;
+    run(1, right);
     EXPECT_EQ(p->vsp, objPlayer::kJumpSpeedWater);
+    EXPECT_DOUBLE_EQ(double(p->x), 140 + 1.35);
+    EXPECT_EQ(w().count(KindRegistry::global().find("objDust")), 0) << "no dust in water";
+}
+
+TEST_F(Hero, EnteringWaterBrakesTheFall) {
+    StandIns stand_ins;
+    struct Case {
+        double vsp, after;
+    } cases[] = {
+        {6, 6 * 0.75 + kGravityWater},    // the full fall: push 6
+        {-2, -2 * 0.75 + kGravityWater},  // rising in: the speed is still cut
+        {0.25, 0.25 * 0.75 + kGravityWater},
+    };
+    for (const Case& c : cases) {
+        objPlayer* p = enter("objPlayer 140 100\ntstWater 0 60\n");
+        w().nth(kind_of<tstWater>(), 0)->set_mask_box(0, 0, 299, 200);
+        p->vsp = c.vsp;
+        ASSERT_EQ(p->water_status, 0);
+        run(1);
+        EXPECT_EQ(p->water_status, 1) << c.vsp;
+        EXPECT_DOUBLE_EQ(p->vsp, c.after) << c.vsp;
+        // Leaving the water has no other effect than the flag.
+        p->y = 20;
+        const double v = p->vsp;
+        run(1);
+        EXPECT_EQ(p->water_status, 0);
+        EXPECT_DOUBLE_EQ(p->vsp, v + kGravity);
+    }
 }
 
 TEST_F(Hero, SteersWithTheArrowKeysAndStopsAtWalls) {
@@ -294,17 +331,24 @@ TEST_F(Hero, GameOverStartsAgainAfterItsDelay) {
 }
 
 TEST_F(Hero, CrushKillsEvenWhileInvincibleAndLeavesNoBody) {
-    const Kind* rising = rising_floor_kind();
-    if (!rising) GTEST_SKIP() << "no rising floor in this build";
-    objPlayer* p = enter("objPlayer 140 340\nobjWall 140 280\n");
-    Instance* r = w().create_kind(rising, 0, 345, nullptr, 15);
-    ASSERT_NE(r, nullptr);
+    StandIns stand_ins;
+    // A rising floor whose top is at 330 lifts him to it; a wall 20 px above
+    // his head once lifted (rows 280..299) is within 4 px of it.
+    objPlayer* p = enter("objPlayer 140 340\nobjWall 140 280\ntstRisingFloor 0 330 xscale=15\n");
     ASSERT_GT(p->invin, 0);
+    G().hit_count = 0;
     run(1);
     EXPECT_EQ(hero(), nullptr);
     EXPECT_EQ(hp(), 0);
-    EXPECT_EQ(w().count<objPlayerDead>(), 0);
+    EXPECT_EQ(w().count<objPlayerDead>(), 0) << "a crush leaves no body";
+    EXPECT_EQ(w().count<objPlayerHurtEffect>(), 1);
     EXPECT_EQ(G().hit_count, 0);
+    EXPECT_EQ(w().count(KindRegistry::global().find("objGameOver")), 1);
+    // With nothing above him the rising floor only carries him.
+    objPlayer* q = enter("objPlayer 140 340\ntstRisingFloor 0 330 xscale=15\n");
+    run(1);
+    EXPECT_EQ(hero(), q);
+    EXPECT_EQ(q->floor_frame, 1);
 }
 
 TEST_F(Hero, BreakableFloorBreaksAndHeJumps) {
