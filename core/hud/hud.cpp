@@ -348,9 +348,7 @@ void objUI::compute_target() {
         HeroSight s;
         s.top = hero->bbox_top();
         s.bottom = hero->bbox_bottom();
-        // His x plus half his width: the middle of his body box, where he is
-        // drawn (his sprite is wider than his body by its staff).
-        s.centre_x = (hero->bbox_left() + hero->bbox_right() + 1) / 2.0;
+        s.centre_x = hero->x + (hero->sprite() ? hero->sprite()->width / 2.0 : 0.0);
         s.last_floor_y = get_number_field(*hero, "last_floor_y", -10000);
         const double before = s.last_floor_y;
         target_follow_hero(s, steer_direction(w));
@@ -412,6 +410,7 @@ void objUI::on_step() {
 
 void objUI::door_guide() {
     World& w = *world;
+    const Globals& gl = global_of(*this);
     Instance* hero = first_named(w, "objPlayer");
     const double cx = w.view.x + w.view.width / 2.0;
     const double cy = w.view.y + w.view.height / 2.0;
@@ -427,7 +426,8 @@ void objUI::door_guide() {
                     door.arrow_angle,
                     door.arrow_animate,
                     door.arrow_animate_delta};
-        door_arrow_update(a, door.x, door.y, cx, cy, hero->x, hero->y);
+        // The hero's position is the one he publishes, the middle of his body.
+        door_arrow_update(a, door.x, door.y, cx, cy, gl.player_x, gl.player_y);
         door.arrow_show = a.show;
         door.arrow_attach = a.attach;
         door.arrow_x = a.x;

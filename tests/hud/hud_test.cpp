@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
 #include "core/hud/hud.h"
+#include "core/protected/variables.h"
 #include "enemies/enemy_base.h"
 #include "engine/audio/pcm.h"
+#include "engine/render/png.h"
 #include "platform/headless/headless_platform.h"
 
 namespace zk {
@@ -513,6 +516,87 @@ TEST(HudRoomStart, OpacityRisesWhileEnabledAndFallsAfter) {
     ui->enabled = 0;
     h.game.world.run_frame(none);
     EXPECT_NEAR(ui->image_alpha, 0.975, 1e-12);
+}
+
+// [SECTION] Drawing
+
+// Pixels of the view that differ from the room's empty night.
+int lit_pixels(const Surface& s, int x0, int y0, int x1, int y1) {
+    const Rgba night = s.get_pixel(s.width() - 1, s.height() / 2);
+    int n = 0;
+    for (int y = std::max(0, y0); y <= std::min(s.height() - 1, y1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(s.width() - 1, x1); ++x) {
+            const Rgba p = s.get_pixel(x, y);
+            n += p.r != night.r || p.g != night.g || p.b != night.b;
+        }
+    return n;
+}
+
+TEST(HudDrawing, HeartsStripAndCaptionLandInsideTheMargins) {
+    HudGame h;
+    h.random_floor(5);
+    Globals& g = h.game.global;
+    Rng& rng = h.game.world.rng;
+    g.current_hp = variable_create(g, rng, 2);
+    g.current_hp_bonus = variable_create(g, rng, 10);
+    g.max_hp = variable_create(g, rng, 3);
+    g.floor_current_number = 2;
+    objUI* ui = h.make_hud();
+    h.enter_room(0, 101);
+    ui->image_alpha = 1;
+    h.game.draw();
+    const Surface& view = h.game.view_surface;
+    if (const char* out = std::getenv("ZK_HUD_SHOT")) write_png_file(out, view.image());
+
+    // Three hearts from (10, 10), 16 px apart; nothing left of the margin.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(lit_pixels(view, 10 + 16 * i, 10, 10 + 16 * i + 17, 22), 20) << "heart " << i;
+    EXPECT_EQ(lit_pixels(view, 0, 0, 9, 40), 0);
+    EXPECT_EQ(lit_pixels(view, 10 + 16 * 3 + 2, 10, 120, 22), 0);  // no fourth heart
+    // The green charge fills the third heart's bottom 7 rows, not above.
+    auto green = [&](int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = 42; x < 42 + 18; ++x) {
+                const Rgba p = view.get_pixel(x, y);
+                n += p.g > p.r + 20 && p.g > p.b + 20;
+            }
+        return n;
+    };
+    EXPECT_GT(green(10 + 6, 10 + 12), 10);
+    EXPECT_EQ(green(10, 10 + 5), 0);
+    // Six marks on the row 29 px above the bottom, centred.
+    const int mark_y = 360 - 10 - 19;
+    for (int i = 0; i < 6; ++i) {
+        const int mx = 144 - 30 + 12 * i - 1;
+        EXPECT_GT(lit_pixels(view, mx - 3, mark_y - 4, mx + 5, mark_y + 4), 4) << "mark " << i;
+    }
+    EXPECT_EQ(lit_pixels(view, 0, mark_y - 4, 144 - 30 - 6, mark_y + 4), 0);
+    // The pool number above the current mark (room 101 is the pool's 2nd).
+    const int cx = 144 - 30 + 24 - 1 + 1;
+    EXPECT_GT(lit_pixels(view, cx - 4, mark_y - 14, cx + 4, mark_y - 6), 0);
+    EXPECT_EQ(lit_pixels(view, 144 - 30 - 4, mark_y - 14, 144 - 30 + 4, mark_y - 6), 0);
+    // The caption centred 5 px above the bottom margin.
+    EXPECT_GT(lit_pixels(view, 130, 360 - 10 - 10, 158, 360 - 10), 5);
+}
+
+TEST(HudDrawing, NothingButTheArrowsWhileTheHudIsClearAndNoHeartsInTheTutorial) {
+    HudGame h;
+    h.random_floor(5);
+    Globals& g = h.game.global;
+    Rng& rng = h.game.world.rng;
+    g.current_hp = variable_create(g, rng, 3);
+    g.current_hp_bonus = variable_create(g, rng, 0);
+    g.max_hp = variable_create(g, rng, 3);
+    objUI* ui = h.make_hud();
+    h.enter_room(0, 101);
+    ui->image_alpha = 0;
+    h.game.draw();
+    EXPECT_EQ(lit_pixels(h.game.view_surface, 0, 0, 287, 359), 0);
+    g.floor_type = {0};
+    ui->image_alpha = 1;
+    h.game.draw();
+    EXPECT_EQ(lit_pixels(h.game.view_surface, 0, 0, 287, 40), 0);
 }
 
 // [SECTION] Touch zones
