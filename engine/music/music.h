@@ -24,7 +24,7 @@ namespace zk {
 // Every rendered track is scaled to this RMS level (over its loop region, or
 // the whole piece when it does not loop), then soft-limited below full scale,
 // so that all tracks sound equally loud.
-constexpr float kMusicTargetRms = 0.14f;
+constexpr float kMusicTargetRms = 0.11f;
 
 // Parses and renders a score. Fits the sound bank's decoder hook for ".mus":
 // on bad input returns nothing and sets error to "line N: what is wrong".
