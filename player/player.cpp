@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
 #include "core/handlers.h"
+#include "core/hud/hud.h"
 #include "core/input/input.h"
 #include "core/protected/variables.h"
 #include "engine/render/renderer.h"
@@ -34,16 +35,6 @@ bool tutorial_floor(const Globals& g) {
 
 const Sprite& skin(const Instance& i, const std::string& name, const char* fallback) {
     return sprite_named(i, name.empty() ? fallback : name);
-}
-
-// The HUD keeps the one shake of the view; a stronger shake is never
-// weakened by a smaller request.
-void shake_view(Game& g, double size) {
-    const Kind* ui = find_kind("objUI");
-    if (!ui) return;
-    g.world.with(ui, [&](Instance& u) {
-        if (get_number_field(u, "shake_size") < size) set_number_field(u, "shake_size", size);
-    });
 }
 
 // Gives a fountain's message its text: recovery line `line` of the active
@@ -394,7 +385,7 @@ void objPlayer::hurt(Instance& cause) {
         invin = kInvinHit;
         is_hurt = 1;
         timer[1] = kHurtFrames;
-        shake_view(g, 2);
+        screen_shake(g, 2);
         ++G.hit_count;
         play_sound(*this, "sndPlHit");
     } else {

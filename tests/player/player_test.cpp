@@ -7,6 +7,7 @@
 
 #include "core/game.h"
 #include "core/handlers.h"
+#include "core/hud/hud.h"
 #include "core/protected/variables.h"
 #include "enemies/enemy_base.h"
 #include "engine/core/room.h"
@@ -264,6 +265,8 @@ TEST_F(Hero, HitFromFullLosesTheBonusBelowFullKeepsIt) {
         EXPECT_EQ(p->flash, 2);
         EXPECT_EQ(p->is_hurt, 1);
         EXPECT_EQ(w().count<objPlayerHurtEffect>(), 1);
+        ASSERT_NE(w().first<objUI>(), nullptr) << "the hero brings the HUD";
+        EXPECT_GE(w().first<objUI>()->shake_size, 2);
         // The hurt frames go after 20 frames.
         run(objPlayer::kHurtFrames - 1);
         EXPECT_EQ(p->is_hurt, 1);
