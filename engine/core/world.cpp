@@ -461,6 +461,9 @@ void World::start_room_def(const RoomDef& def, int index) {
 }
 
 void World::do_room_change(int index, const RoomDef* def) {
+    // Entering a room settles any change that was still waiting.
+    pending_ = false;
+    pending_room_ = -1;
     // Leaving: room-end handlers, then everything that is not persistent goes
     // without its destroy handler (it belongs to the room, not to the game).
     phase_ = "room end";

@@ -1,0 +1,82 @@
+// room-validator: proves rooms clearable by searching over steering inputs.
+//   room-validator [--damage] [--budget N] [--script-dir DIR] [ROOM ...]
+// With no rooms it checks every room of the order that places a hero.
+// Prints one line per room; exits 1 if any room fails, 2 on bad arguments.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/validation/room_validator.h"
+#include "engine/core/world.h"
+#include "platform/headless/headless_platform.h"
+
+int main(int argc, char** argv) {
+    zk::ValidatorOptions opts;
+    std::vector<std::string> names;
+    std::string script_dir;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--damage") {
+            opts.damage = true;
+        } else if (a == "--budget" && i + 1 < argc) {
+            opts.max_expansions = std::atoi(argv[++i]);
+        } else if (a == "--script-dir" && i + 1 < argc) {
+            script_dir = argv[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "room-validator: unknown option '%s'\n", a.c_str());
+            return 2;
+        } else {
+            names.push_back(a);
+        }
+    }
+    zk::HeadlessConfig cfg;
+    zk::HeadlessPlatform platform(cfg);
+    zk::GameOptions gopts;
+    gopts.seed = 1;
+    zk::Game game(platform, gopts);
+    std::string err;
+    if (!zk::validator_boot(game, err)) {
+        std::fprintf(stderr, "room-validator: %s\n", err.c_str());
+        return 2;
+    }
+    std::vector<int> rooms;
+    if (names.empty()) {
+        for (int i = 0; i < game.room_order.size(); ++i) {
+            const zk::RoomDef* d = game.rooms->room_def(i);
+            bool hero = false;
+            if (d)
+                for (auto& e : d->entities) hero |= e.kind == "objPlayer";
+            if (hero) rooms.push_back(i);
+        }
+    } else {
+        for (auto& n : names) {
+            int idx = game.room_index(n);
+            if (idx < 0) {
+                std::fprintf(stderr, "room-validator: no room named %s\n", n.c_str());
+                return 2;
+            }
+            rooms.push_back(idx);
+        }
+    }
+    int failed = 0;
+    auto t0 = std::chrono::steady_clock::now();
+    for (int r : rooms) {
+        auto s = std::chrono::steady_clock::now();
+        zk::ValidationResult v = zk::validate_room(game, r, opts);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s).count();
+        if (v.ok) {
+            std::printf("ok    %-16s %d cores, route %d frames, %d hits, %d nodes, %.0f ms\n", v.room.c_str(),
+                        v.cores, v.route_frames, v.route_hits, v.expansions, ms);
+            if (!script_dir.empty()) std::ofstream(script_dir + "/" + v.room + ".txt") << v.script;
+        } else {
+            ++failed;
+            std::printf("FAIL  %-16s %s (%d nodes, %.0f ms)\n", v.room.c_str(), v.reason.c_str(), v.expansions, ms);
+        }
+    }
+    double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%zu rooms, %d failed, %.1f s\n", rooms.size(), failed, total);
+    return failed ? 1 : 0;
+}
