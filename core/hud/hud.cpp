@@ -278,9 +278,13 @@ void objUI::on_begin_step() {
         touched = touched || in.touches[size_t(i)].down;
     if (!previous_touch_pressed) {
         // A zone's key held with no touch: a keyboard or a pad is in use.
+        const InputState& keys = world->input;
         for (int code : virtual_key_code) {
             Key k;
-            if (key_code_to_key(code, k) && world->input.key_down(k)) virtual_key_visible = 0;
+            const bool held = code == 37   ? input_left(keys)
+                              : code == 39 ? input_right(keys)
+                                           : key_code_to_key(code, k) && keys.key_down(k);
+            if (held) virtual_key_visible = 0;
         }
     } else {
         virtual_key_visible = 1;

@@ -599,6 +599,59 @@ TEST(HudDrawing, NothingButTheArrowsWhileTheHudIsClearAndNoHeartsInTheTutorial) 
     EXPECT_EQ(lit_pixels(h.game.view_surface, 0, 0, 287, 40), 0);
 }
 
+// [SECTION] With the hero
+
+TEST(HudWithHero, TheHeroMakesTheControllerAndTheCameraSettlesOnHisLanding) {
+    HudGame h;
+    Globals& g = h.game.global;
+    Rng& rng = h.game.world.rng;
+    g.current_hp = variable_create(g, rng, 3);
+    g.current_hp_bonus = variable_create(g, rng, 0);
+    g.max_hp = variable_create(g, rng, 3);
+    RoomDef def;
+    def.name = "rmHudHero";
+    def.width = 300;
+    def.height = 720;
+    LegendEntry wall;
+    wall.symbol = '#';
+    wall.kind = "objWall";
+    def.legend['#'] = wall;
+    def.terrain.assign(36, "#.............#");
+    def.terrain[0] = def.terrain[35] = "###############";
+    PlacedEntity hero;
+    hero.kind = "objPlayer";
+    hero.x = 140;
+    hero.y = 600;
+    def.entities.push_back(hero);
+    h.game.world.start_room_def(def);
+
+    objUI* ui = h.game.world.first<objUI>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->depth, objUI::kDepth);
+    Instance* him = h.game.world.placed_entity(0);
+    ASSERT_NE(him, nullptr);
+    // At room start the target (from 0) is below him, so his bottom edge
+    // sets it; the landing height his creation recorded waits.
+    const double feet = him->bbox_bottom();
+    EXPECT_DOUBLE_EQ(ui->view_target_y, feet - 75 + 20);
+    EXPECT_DOUBLE_EQ(ui->view_current_y, ui->view_target_y);
+    EXPECT_DOUBLE_EQ(get_number_field(*him, "last_floor_y"), feet);
+    EXPECT_DOUBLE_EQ(ui->view_target_x, him->x + him->sprite()->width / 2.0);
+
+    // He falls onto the floor (top at 700) and jumps: the camera takes the
+    // landing in the frame it happens.
+    InputFrame none;
+    bool landed = false;
+    for (int f = 0; f < 120 && !landed; ++f) {
+        h.game.world.run_frame(none);
+        h.game.world.end_frame();
+        landed = ui->view_target_y == 700 - 75 + 20;
+    }
+    EXPECT_TRUE(landed);
+    EXPECT_DOUBLE_EQ(get_number_field(*him, "last_floor_y"), -10000);
+    EXPECT_EQ(h.game.world.view.y, std::round(ui->view_current_y - 180));
+}
+
 // [SECTION] Touch zones
 
 TEST(HudTouch, PhonesGetTwoSteeringZonesInScreenPixels) {
