@@ -83,6 +83,9 @@ const std::vector<std::string> kMusic = {
     "sndMusicI",     "sndMusicJ",     "sndMusicK", "sndMusicL"};
 // Played looped by the game; everything else is a one-shot.
 const std::set<std::string> kLoops = {"sndLightning", "sndBottomSpike", "sndTick"};
+// Effects the game plays only with the music on: music voices, so the music
+// setting mutes them and no effect cuts them short.
+const std::set<std::string> kJingles = {"sndClear"};
 // Front-end sounds needed before the first room is left.
 const std::set<std::string> kBoot = {"sndLogo", "sndNavigate", "sndConfirm", "sndDiscard"};
 
@@ -114,7 +117,7 @@ TEST_F(GameSounds, TheManifestNamesEverySoundOnceWithItsKind) {
     for (const auto& n : kEffects) {
         int id = bank_->find(n);
         ASSERT_GE(id, 0) << n;
-        EXPECT_FALSE(bank_->is_music(id)) << n;
+        EXPECT_EQ(bank_->is_music(id), kJingles.count(n) > 0) << n;
         EXPECT_GE(bank_->group(id), 1) << n;
     }
     for (const auto& n : kBoot)

@@ -3,14 +3,15 @@
 //
 //   sfx-render [--assets DIR] [--out DIR] [--pictures] [--check] [NAME...]
 //
-// Without names it renders every sound of the bank's manifest that is not
-// music. --pictures also writes NAME.png, a spectrogram over the waveform.
+// Without names it renders every sound defined in assets/sounds. --pictures also writes NAME.png, a
+// spectrogram over the waveform.
 // --check writes nothing and exits 1 if any sound is missing, silent or
 // reaches full scale.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (names.empty()) {
-        for (int id = 0; id < bank.count(); ++id)
-            if (!bank.is_music(id)) names.push_back(bank.name(id));
+        // Every sound defined in the effects folder (music tracks live in
+        // the music folder and have their own tools).
+        for (int id = 0; id < bank.count(); ++id) {
+            const std::string base = assets + "/sounds/" + bank.name(id);
+            if (std::filesystem::exists(base + ".sfx") || std::filesystem::exists(base + ".wav"))
+                names.push_back(bank.name(id));
+        }
     }
     int bad = 0;
     std::printf("%-22s %5s %7s %6s %6s %s\n", "sound", "group", "seconds", "peak", "rms50", "loop");
