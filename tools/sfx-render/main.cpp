@@ -3,8 +3,8 @@
 //
 //   sfx-render [--assets DIR] [--out DIR] [--pictures] [--check] [NAME...]
 //
-// Without names it renders every sound defined in assets/sounds. --pictures also writes NAME.png, a
-// spectrogram over the waveform.
+// Without names it renders every sound defined in assets/sounds.
+// --pictures also writes NAME.png, a spectrogram over the waveform.
 // --check writes nothing and exits 1 if any sound is missing, silent or
 // reaches full scale.
 #include <algorithm>
