@@ -598,7 +598,8 @@ void objUI::choose_music() {
                 audio.play(id, 100, true);
             }
             current_music = id;
-        } else if (!boss_room && current_music < 0) {
+        } else if (current_music < 0) {
+            // Elsewhere the first room's track plays on through the game.
             start_random_track();
         }
     } else {
