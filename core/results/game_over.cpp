@@ -8,6 +8,7 @@
 namespace zk {
 
 ZK_KIND_ROOT(objGameOver);
+ZK_KIND_ROOT(objGameOverPerfect);
 
 void objGameOver::on_create() {
     visible = false;  // it has no picture of its own yet
@@ -29,6 +30,18 @@ void objGameOver::on_timer(int n) {
     Game& g = game_of(*this);
     // The same floor again, with a new draw of its rooms.
     game_start(g);
+    destroy();
+}
+
+void objGameOverPerfect::on_create() {
+    visible = false;
+    game_over(game_of(*this));
+    timer[0] = kDelay;
+}
+
+void objGameOverPerfect::on_timer(int n) {
+    if (n != 0) return;
+    game_start(game_of(*this), kFadeNextDoor);
     destroy();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+// [SECTION] Game over
 // The Normal-mode game over. It ends play in the room at once (the HUD fades,
 // the pause button stops answering) and, once the hero's fall has been seen,
 // starts the same floor again.
@@ -17,6 +18,17 @@ class objGameOver : public Instance {
     void on_step() override;
     void on_timer(int n) override;
     void fields(FieldVisitor& v) override;
+};
+
+// The Perfect-mode game over: the same floor starts again by itself, through
+// the quick panels, with nothing shown of its own.
+class objGameOverPerfect : public Instance {
+    ZK_KIND_BODY(objGameOverPerfect)
+  public:
+    static constexpr int kDelay = 100;  // frames
+
+    void on_create() override;
+    void on_timer(int n) override;
 };
 
 }  // namespace zk

@@ -333,6 +333,20 @@ TEST_F(Hero, GameOverStartsAgainAfterItsDelay) {
     EXPECT_EQ(hp(), 3);
 }
 
+TEST_F(Hero, PerfectModeStartsAgainByItself) {
+    objPlayer* p = enter();
+    G().floor_current_mode = 1;
+    set_hp(1, 1, 0);
+    p->hurt(*w().create_by_name("objEnmis", p->x, p->y));
+    const Kind* perfect = KindRegistry::global().find("objGameOverPerfect");
+    ASSERT_EQ(w().count(perfect), 1);
+    EXPECT_EQ(w().count(KindRegistry::global().find("objGameOver")), 0);
+    run(99);
+    EXPECT_EQ(w().count(perfect), 1);
+    run(1);
+    EXPECT_EQ(w().count(perfect), 0);
+}
+
 TEST_F(Hero, CrushKillsEvenWhileInvincibleAndLeavesNoBody) {
     StandIns stand_ins;
     // A rising floor whose top is at 330 lifts him to it; a wall 20 px above
