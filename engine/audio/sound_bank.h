@@ -13,6 +13,9 @@
 // frame, hands back one notice per finished group. A sound asked for before
 // its group has loaded is loaded on the spot (once) rather than left silent.
 //
+// The table (manifest, add_sound, decoders) is filled before the first load
+// and fixed afterwards; lookups and loads may then come from any thread.
+//
 // Messages (a missing file, a bad line in a definition, an unknown name) are
 // reported once each to the log sink, always on the thread that calls
 // poll_notices() or flush_log(), never from a worker.
