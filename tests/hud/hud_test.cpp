@@ -199,6 +199,29 @@ TEST(HudCamera, CameraSightFollowRisesToOneAndTheSightGoesAfter120Frames) {
     EXPECT_EQ(h.game.world.find(id), nullptr);
 }
 
+TEST(HudCamera, SightsPullTheTargetInTheWorldAndTheFallenBodyHoldsIt) {
+    HudGame h;
+    objUI* ui = h.make_hud();
+    ui->push_x = 12;
+    h.game.world.create<objCameraSight>(50, 60);
+    InputFrame none;
+    h.game.world.run_frame(none);
+    // The controller stepped first, with the sight's starting pull of 0.1.
+    EXPECT_NEAR(ui->view_target_x, 5, 1e-12);
+    EXPECT_NEAR(ui->view_target_y, 6, 1e-12);
+    EXPECT_DOUBLE_EQ(ui->push_x, 0);
+    h.game.world.run_frame(none);
+    EXPECT_NEAR(ui->view_target_x, 5 + 45 * 0.175, 1e-12);
+
+    // The hero's falling body wins over the sight: it is looked at last.
+    Instance* body = h.game.world.create_by_name("objPlayerDead", 100, 200);
+    ASSERT_NE(body, nullptr);
+    body->hspeed = body->vspeed = body->gravity = 0;
+    h.game.world.run_frame(none);
+    EXPECT_DOUBLE_EQ(ui->view_target_x, body->x);
+    EXPECT_DOUBLE_EQ(ui->view_target_y, body->y - 10);
+}
+
 // [SECTION] The shake
 
 TEST(HudShake, WeakerRequestChangesNothingAndTheShakeDiesByPointNinePerFrame) {
