@@ -9,6 +9,7 @@
 #include "core/handlers.h"
 #include "core/hud/hud.h"
 #include "core/input/input.h"
+#include "core/localisation/language_table.h"
 #include "core/protected/variables.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -39,37 +40,14 @@ const Sprite& skin(const Instance& i, const std::string& name, const char* fallb
 
 // Gives a fountain's message its text: recovery line `line` of the active
 // language table.
-void fountain_message(Instance& message, int line) {
-    World& w = world_of(message);
-    const Kind* lang = find_kind("objLanguage");
-    Instance* table = lang ? w.nth(lang, 0) : nullptr;
-    if (!table) {
-        w.report("fountain message: no language table for text_recovery " + std::to_string(line));
+void fountain_message(Game& g, Instance& message, int line) {
+    const objLanguage* table = language_table(g);
+    const std::string text = table ? objLanguage::element(table->text_recovery, line) : "";
+    if (text.empty()) {
+        g.log("fountain message: no text_recovery " + std::to_string(line));
         return;
     }
-    std::vector<std::string> lines;
-    struct Lines final : FieldVisitor {
-        std::vector<std::string>* out;
-        void field(const char*, double&) override {}
-        void field(const char*, int&) override {}
-        void field(const char*, bool&) override {}
-        void field(const char* n, std::string& v) override {
-            if (std::string_view(n).starts_with("text_recovery")) out->push_back(v);
-        }
-        void field(const char*, std::vector<double>&) override {}
-        void field(const char*, std::vector<int>&) override {}
-        void field(const char* n, std::vector<std::string>& v) override {
-            if (std::string_view(n) == "text_recovery") out->insert(out->end(), v.begin(), v.end());
-        }
-        void sprite_field(const char*, const Sprite*&) override {}
-    } visitor;
-    visitor.out = &lines;
-    table->fields(visitor);
-    if (line < int(lines.size()))
-        w.apply_settings(message, Settings{{"text", lines[size_t(line)]}});
-    else
-        w.report("fountain message: the language table has no text_recovery " +
-                 std::to_string(line));
+    g.world.apply_settings(message, Settings{{"text", text}});
 }
 
 int sign_int(double v) {
@@ -467,7 +445,7 @@ void objPlayer::drink_fountain(Instance& fountain) {
     achievement_set(g, 2, int(G.fountain_flag_map.size()));
     // The message is one of the language table's three recovery lines.
     const int line = w.rng.irandom_range(0, 2);
-    if (Instance* m = spawn_named(w, "objMessage", 0, 0, -90)) fountain_message(*m, line);
+    if (Instance* m = spawn_named(w, "objMessage", 0, 0, -90)) fountain_message(g, *m, line);
     variable_set(G, w.rng, G.current_hp, variable_get(G, G.current_hp) + 1);
     spawn_named(w, "objLifeUp", x + 10, y - 15, -84);
     play_sound(*this, "sndSelfHeal");

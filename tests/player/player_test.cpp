@@ -249,6 +249,34 @@ TEST_F(Hero, LifeBonusNeedsNineteenStrikesBelowFull) {
     EXPECT_EQ(G().heal_count, 0);
 }
 
+// A fountain as the hero sees it: a `drink` field and frames to show.
+class tstFountain : public Instance {
+    ZK_KIND_BODY(tstFountain)
+  public:
+    int drink = 0;
+    void on_create() override {
+        set_sprite(&game_of(*this).sprites.get("sprPlayerIdle"));  // 4 frames
+        image_speed = 0.5;
+    }
+    void fields(FieldVisitor& v) override { v.field("drink", drink); }
+};
+ZK_KIND_ROOT(tstFountain);
+
+TEST_F(Hero, DrinkingAFountainGivesAHitPointAndMarksTheFloor) {
+    objPlayer* p = enter();
+    set_hp(1, 3, 5);
+    G().floor_current = 4;
+    auto* f = w().create<tstFountain>(160, 320);
+    p->drink_fountain(*f);
+    EXPECT_EQ(f->drink, 1);
+    EXPECT_EQ(int(f->image_index), 3) << "the last frame";
+    EXPECT_EQ(f->image_speed, 0);
+    EXPECT_EQ(hp(), 2);
+    EXPECT_EQ(bonus(), 5);
+    EXPECT_EQ(G().fountain_flag_map.at(4), 1);
+    G().floor_current = -1;
+}
+
 TEST_F(Hero, HitFromFullLosesTheBonusBelowFullKeepsIt) {
     struct Case {
         int hp_before, bonus_before, hp_after, bonus_after;
