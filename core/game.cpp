@@ -101,6 +101,7 @@ class JsonFields final : public FieldVisitor {
     void field(const char* n, std::string& v) override { j_[n] = v; }
     void field(const char* n, std::vector<double>& v) override { j_[n] = v; }
     void field(const char* n, std::vector<int>& v) override { j_[n] = v; }
+    void field(const char* n, std::vector<std::string>& v) override { j_[n] = v; }
     void sprite_field(const char* n, const Sprite*& v) override {
         j_[n] = v ? nlohmann::json(v->name) : nlohmann::json(nullptr);
     }

@@ -4,6 +4,7 @@
 // Game code reaches it from any instance through game_of(instance).
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,9 +119,9 @@ class Game {
     VAlign default_valign = VAlign::Top;
     void reset_draw_state();
 
-    // --- the active language table's texts (language_set replaces them)
-    LanguageData language_table;
-    int language_table_language = -1;  // which language it holds, -1 none
+    // Fonts read once by name (fntKorean, fntJapanese) and their handles for
+    // font(); core/localisation/fonts.h fills it.
+    std::map<std::string, int, std::less<>> font_handles;
 
     // --- keys: Escape arrives as the game's Back key (Backspace); the
     // physical Backspace key is switched off where it is not the system's

@@ -4,7 +4,7 @@
 #include "core/display/screen_mode.h"
 #include "core/floors/floor_registry.h"
 #include "core/game_flow/game_flow.h"
-#include "core/localisation/font_atlas.h"
+#include "core/localisation/fonts.h"
 #include "core/localisation/language_set.h"
 #include "core/protected/variables.h"
 #include "services/achievements/achievements.h"
@@ -135,15 +135,8 @@ void objInit::on_create() {
     G.shaMagic_u_fTime = g.shaMagic.uniform_handle("u_fTime");
 
     // 18. The small font, one strip frame per character of its string.
-    {
-        G.font_small_includes = kFontSmallIncludes;
-        FontAtlas atlas;
-        std::vector<std::string> errors;
-        load_small_font(g.asset_dir + "/sprites", atlas, errors);
-        for (const std::string& e : errors)
-            g.log("small font: " + e);
-        G.font_small = g.add_font(font_from_atlas(atlas));
-    }
+    G.font_small_includes = kFontSmallIncludes;
+    font_small_build(g);
 
     // 19. The hero is drawn through these names only.
     G.player_skin_idle = "sprPlayerIdle";

@@ -37,6 +37,7 @@ public:
     virtual void field(const char* name, std::string& v) = 0;
     virtual void field(const char* name, std::vector<double>& v) = 0;
     virtual void field(const char* name, std::vector<int>& v) = 0;
+    virtual void field(const char* name, std::vector<std::string>& v) = 0;
     virtual void sprite_field(const char* name, const Sprite*& v) = 0;
 };
 

@@ -52,6 +52,19 @@ public:
     }
     void field(const char* name, std::vector<double>& v) override { list(name, v); }
     void field(const char* name, std::vector<int>& v) override { list(name, v); }
+    // A list of texts is written like a list of numbers: items between commas.
+    void field(const char* name, std::vector<std::string>& v) override {
+        if (key_ != name) return;
+        found = true;
+        v.clear();
+        size_t i = 0;
+        while (i <= value_.size()) {
+            size_t c = value_.find(',', i);
+            if (c == std::string::npos) c = value_.size();
+            v.push_back(value_.substr(i, c - i));
+            i = c + 1;
+        }
+    }
     void sprite_field(const char* name, const Sprite*& v) override {
         if (key_ != name) return;
         found = true;
@@ -176,6 +189,7 @@ public:
     void field(const char*, std::string&) override {}
     void field(const char*, std::vector<double>&) override {}
     void field(const char*, std::vector<int>&) override {}
+    void field(const char*, std::vector<std::string>&) override {}
     void sprite_field(const char*, const Sprite*&) override {}
 
 private:

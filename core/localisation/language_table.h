@@ -1,0 +1,104 @@
+#pragma once
+// The active language table as an entity. Exactly one lives for the whole
+// run (persistent, made by language_set); code finds it as objLanguage
+// whichever language it holds, because the Korean and Japanese tables are
+// kinds derived from it:
+//
+//     if (const objLanguage* t = language_table(g)) r.draw_text(x, y, t->text_back);
+//
+// Each kind reads its own file from assets/text/ when it is created (English
+// first, the translation over it), so a table made by name in a room or a
+// test holds its texts too. Every field is listed for the state dump.
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "core/localisation/language_data.h"
+
+namespace zk {
+
+class objLanguage : public Instance {
+    ZK_KIND_BODY(objLanguage)
+
+  public:
+    void on_create() override;
+    void fields(FieldVisitor& v) override;
+
+    // Which language the kind holds (kLanguageEnglish, ...).
+    virtual int language() const { return kLanguageEnglish; }
+
+    // Fills every field from parsed table data. Unknown fonts fall back to
+    // the small font; the faults go to the debug log.
+    void assign(Game& g, const LanguageData& data);
+
+    // --- drawing
+    int font = -1;          // handle for Game::font: global.font_small, fntKorean, ...
+    std::string font_name;  // as the table file names it: "font_small", "fntKorean", ...
+    int font_shadowed = 1;  // 1: the font has its own shadow; 0: draw_text_shadowed adds one
+    int font_offset_y = 0;  // px added to y by draw_text_shadowed (shadowed fonts only)
+    std::string language_name_native;
+
+    // --- texts; "{0}" marks where string_variable puts a value
+    std::string text_mode_normal;
+    std::string text_mode_perfect;
+    std::string text_move;
+    std::string text_accept;
+    std::string text_back;
+    std::string text_story_mode;
+    std::string text_challenge_mode;
+    std::string text_settings;
+    std::string text_story_new_game;
+    std::string text_story_select_stage;
+    std::string text_story_select_mode;
+    std::string text_challenge_start;
+    std::string text_challenge_leaderboard;
+    std::string text_challenge_leaderboard_requesting;
+    std::string text_challenge_leaderboard_failed;
+    std::vector<std::string> text_challenge_leaderboard_name;  // 4: local, overall, mine, friends
+    std::string text_setting_music;
+    std::string text_setting_music_on;
+    std::string text_setting_music_off;
+    std::string text_setting_language;
+    std::string text_setting_tutorial;
+    std::string text_setting_achievements;
+    std::string text_setting_screen_mode;
+    std::string text_setting_screen_mode_full;
+    std::string text_setting_screen_mode_scale;
+    std::string text_setting_screen_orientation;
+    std::string text_setting_screen_orientation_none;
+    std::string text_setting_screen_orientation_mode_1;
+    std::string text_setting_screen_orientation_mode_2;
+    std::string text_ingame_resume;
+    std::string text_ingame_retry;
+    std::string text_ingame_exit;
+    std::vector<std::string> text_sign;        // 40, by the index the room gives a sign
+    std::vector<std::string> text_recovery;    // 3, the hero's remarks at a fountain
+    std::vector<std::string> text_floor_name;  // 26, by the floor's name index
+    std::vector<std::string> text_cutscene;    // 5, before 1F, 4F, 7F, 10F and 13F
+
+    // An element of an array field, or "" past its end (a bad index from a
+    // room is reported by the caller, not here).
+    static const std::string& element(const std::vector<std::string>& a, int i);
+};
+
+class objLanguageKo : public objLanguage {
+    ZK_KIND_BODY(objLanguageKo)
+
+  public:
+    int language() const override { return kLanguageKorean; }
+};
+
+class objLanguageJa : public objLanguage {
+    ZK_KIND_BODY(objLanguageJa)
+
+  public:
+    int language() const override { return kLanguageJapanese; }
+};
+
+// The active table; null only before boot has made one.
+objLanguage* language_table(Game& g);
+const objLanguage* language_table(const Game& g);
+// The language the active table holds, -1 when there is none.
+int language_active(const Game& g);
+
+}  // namespace zk
