@@ -10,7 +10,10 @@
 // Frame order: timers (0 landing frame, 1 hurt frames, 11 play-time clock),
 // the step (steering, water, the vertical move, landing and jumping), then at
 // the start of his end step his reactions to what he touches, then the
-// missile check, then drawing.
+// missile check, then drawing. He looks up what he touches by kind name
+// after the frame's contact phase, rather than through contact rules, so a
+// room works whichever gimmick kinds the build has; what he sees is the
+// same, since every step and move of the frame is done by then.
 #include "engine/core/instance.h"
 
 namespace zk {
