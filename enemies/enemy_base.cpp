@@ -5,6 +5,7 @@
 #include "core/audio/audio.h"
 #include "core/game.h"
 #include "core/handlers.h"
+#include "core/hud/hud.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
@@ -27,16 +28,6 @@ const Kind* kind_named(const char* name) { return KindRegistry::global().find(na
 template <class F>
 void with_named(World& w, const char* name, F&& f) {
     if (const Kind* k = kind_named(name)) w.with(k, f);
-}
-
-void shake(Game& g, double size) {
-    // The HUD keeps the one shake; it may not exist in every room.
-    const Kind* ui = kind_named("objUI");
-    if (!ui) return;
-    g.world.with(ui, [&](Instance& u) {
-        double cur = get_number_field(u, "shake_size");
-        if (cur < size) set_number_field(u, "shake_size", size);
-    });
 }
 
 // The orb frame that matches a story boss's sprite.
@@ -181,7 +172,7 @@ void objEnP::blast_step() {
     switch_vibration_start(g, 4);
     audio_play_sound(g, "sndBossboom");
     flash = 1;
-    shake(g, 5);
+    screen_shake(g, 5);
     spawn_spray(*world, kind_of<objDust2>(), 2, centre_x(), centre_y(), 7, 3.25, 4.25, -5);
     spawn_spray(*world, kind_of<objDust3>(), 1, centre_x(), centre_y(), 7, 2.5, 3.25, -5);
     timer[kBlastTimer] = 11;
@@ -222,7 +213,7 @@ void objEnP::death_effect() {
             break;
         default: audio_play_sound(g, "sndExplode", 5); break;
     }
-    shake(g, 12);
+    screen_shake(g, 12);
     int k = is_boss == kExtraBoss ? 2 : 1;
     spawn_spray(w, kind_of<objDust3>(), 2 * k, centre_x(), centre_y(), 5, 2.5, 3.25, -5);
     spawn_spray(w, kind_of<objDust2>(), 6 * k, centre_x(), centre_y(), 5, 3.75, 4.5, -5);
