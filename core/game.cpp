@@ -186,6 +186,14 @@ bool Game::save_config() {
     return ok;
 }
 
+bool Game::delete_save_slot(int slot) {
+    SaveLog lines;
+    const bool ok = system_delete(global, storage, slot, &lines);
+    for (auto& l : lines)
+        log(l);
+    return ok;
+}
+
 int Game::add_font(Font f) {
     fonts_.push_back(std::move(f));
     return int(fonts_.size()) - 1;

@@ -104,6 +104,8 @@ class Game {
     void load_config();
     bool save_profile();
     bool save_config();
+    // Empties one story slot and saves the profile (system_delete).
+    bool delete_save_slot(int slot);
 
     // --- drawing resources made at boot
     Shader shaFlash = Shader::flash();

@@ -30,6 +30,11 @@ namespace {
 
 constexpr int kMenuRoom = 3;  // rmMenu's position in the room order
 
+// The bank's groups (assets/sounds/bank.txt): 1 logo and menus, 2 play,
+// 3 the bosses' cues, 4 the music.
+constexpr int kLastEffectsGroup = 3;
+constexpr int kLastGroup = 4;
+
 }  // namespace
 
 // [SECTION] objInit
@@ -199,12 +204,12 @@ void objInit::on_begin_step() {
         if (n.group != kBootSoundGroup) continue;
         waiting_for_group = 0;
         // The rest of the sounds follow in the background, long before play
-        // needs them; a headless run loads each sound when first played
-        // instead, so no frame waits for the music to render.
-        if (!g.options.wait_for_sound_groups) {
-            for (int group = kBootSoundGroup + 1; group <= 4; ++group)
-                g.request_sound_group(group);
-        }
+        // needs them. A headless run takes the sound effects at once (a few
+        // milliseconds) and leaves the music, which takes seconds to render,
+        // to be made when a track first plays.
+        const int last_group = g.options.wait_for_sound_groups ? kLastEffectsGroup : kLastGroup;
+        for (int group = kBootSoundGroup + 1; group <= last_group; ++group)
+            g.request_sound_group(group);
         // 30.
         world->room_goto_next();
         return;
