@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -33,13 +35,13 @@ struct SimRun {
 };
 
 SimRun run_sim(const std::string& args) {
-    std::string errfile = testing::TempDir() + "/sim_err.txt";
+    std::string errfile = scratch() + "/sim_err.txt";
     int rc = std::system((sim() + " " + args + " 2>" + errfile).c_str());
     return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, slurp(errfile)};
 }
 
 TEST(Sim, SameSeedAndInputGiveIdenticalDumps) {
-    std::string dir = testing::TempDir();
+    std::string dir = scratch();
     std::string script = dir + "/steer.txt";
     std::ofstream(script)
         << "# steer a little\n10 right down\n40 right up\n41 left down\n90 left up\n";
@@ -67,7 +69,7 @@ TEST(Sim, SameSeedAndInputGiveIdenticalDumps) {
 }
 
 TEST(Sim, BadArgumentsExitWithStatusTwoAndOneLine) {
-    std::string dir = testing::TempDir();
+    std::string dir = scratch();
     std::ofstream(dir + "/bad.txt") << "5 left down\n6 jump down\n";
     const char* cases[] = {
         "--bogus",          "--frames x",   "--dump 5",           "--input /no/such/file",
@@ -83,7 +85,7 @@ TEST(Sim, BadArgumentsExitWithStatusTwoAndOneLine) {
 }
 
 TEST(Sim, ListKindsNamesEachKindWithItsParent) {
-    std::string out = testing::TempDir() + "/kinds.txt";
+    std::string out = scratch() + "/kinds.txt";
     ASSERT_EQ(std::system((sim() + " --list-kinds >" + out).c_str()), 0);
     std::string text = slurp(out);
     EXPECT_NE(text.find("objWall objSolidParent\n"), std::string::npos) << text;
@@ -92,7 +94,7 @@ TEST(Sim, ListKindsNamesEachKindWithItsParent) {
 
 nlohmann::json floor_dump(const std::string& floor, int seed) {
     const std::string path =
-        testing::TempDir() + "/floor_" + floor + "_" + std::to_string(seed) + ".json";
+        scratch() + "/floor_" + floor + "_" + std::to_string(seed) + ".json";
     SimRun r = run_sim("--frames 12 --seed " + std::to_string(seed) + " --floor " + floor +
                        " --dump 11:" + path);
     EXPECT_EQ(r.status, 0) << r.err;
