@@ -9,8 +9,10 @@
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
 #include "core/game_flow/score_counter.h"
+#include "core/hud/hud.h"
 #include "core/protected/variables.h"
 #include "platform/headless/headless_platform.h"
+#include "player/aftermath.h"
 
 namespace zk {
 
@@ -216,11 +218,29 @@ TEST_F(GameFlow, TheLastDoorOfAFixedFloorGivesTheClearAtOnce) {
     const int room = g().world.room();
     objFlowTestHero* h = hero();
     const InstanceId id = h->id;
+    h->depth = -3;
     game_take_door(g(), *h, 140, 300);
     EXPECT_EQ(g().world.find(id), nullptr);  // the hero went
+    // He stands in the door instead.
+    objPlayerStand* s = g().world.first<objPlayerStand>();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->x.get(), 130);
+    EXPECT_EQ(s->y.get(), 320);
+    EXPECT_EQ(s->depth, -3);
     settle();
     EXPECT_EQ(g().world.room(), room);
     EXPECT_EQ(G().floor_current_number, 1);
+}
+
+TEST_F(GameFlow, GameOverEndsPlayInTheRoomAndTheHudFades) {
+    start(101);
+    const int room = g().world.room();
+    objUI* ui = g().world.create<objUI>(0, 0);
+    ASSERT_EQ(ui->enabled, 1);
+    game_over(g());
+    EXPECT_EQ(ui->enabled, 0);
+    settle();
+    EXPECT_EQ(g().world.room(), room);
 }
 
 TEST_F(GameFlow, ADoorOutsideAnyFloorLeadsToTheNextRoomAndKeepsTheHero) {
