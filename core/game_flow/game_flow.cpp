@@ -155,7 +155,7 @@ void game_take_door(Game& g, Instance& hero, double door_x, double door_y) {
     Globals& G = g.global;
     if (G.floor_current < 0) {
         // A room entered outside any game: the door just leads on.
-        game_goto(g, g.world.room() + 1, kFadeNextDoor);
+        game_goto(g, g.world.room() + 1, kFadeDoor);
         return;
     }
     if (G.save_current >= 0) g.save_profile();
@@ -165,12 +165,12 @@ void game_take_door(Game& g, Instance& hero, double door_x, double door_y) {
     ++G.floor_current_number;
     const int number = G.floor_current_number;
     if (number < int(G.floor_current_list.size())) {
-        game_goto(g, G.floor_current_list[size_t(number)], kFadeNextDoor);
+        game_goto(g, G.floor_current_list[size_t(number)], kFadeDoor);
         return;
     }
     const size_t f = size_t(G.floor_current);
     if (floor_selected(G) && G.floor_type[f] == kFloorRandom) {
-        game_goto(g, G.floor_boss[f], kFadeNextDoor);
+        game_goto(g, G.floor_boss[f], kFadeDoor);
         return;
     }
     // The last room of a fixed floor is done: the hero stands in the door

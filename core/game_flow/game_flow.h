@@ -18,7 +18,9 @@ namespace zk {
 enum Fade : int {
     kFadeNone = 0,       // the room changes at once
     kFadeInterface = 1,  // the closing doors (objFadeInterface), depth -100
-    kFadeNextDoor = 2,   // the quick panels (objFadeNextDoor)
+    kFadeNextDoor = 2,   // the quick panels (objFadeNextDoor), depth -100
+    // A door taken: the quick panels at (0, half the view height), depth -89.
+    kFadeDoor = 3,
 };
 
 // Handler the HUD (objUI) and the pause button (objUIPauseButton) answer when

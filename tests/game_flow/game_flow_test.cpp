@@ -200,6 +200,11 @@ TEST_F(GameFlow, CutsceneFloors) {
 }
 
 TEST_F(GameFlow, DoorsLeadThroughTheDrawnRoomsToTheBoss) {
+    std::vector<int> fades;
+    g().transition_start = [&](Game&, int fade, int) {
+        fades.push_back(fade);
+        return false;  // and the room changes at once
+    };
     start(101);
     const std::vector<int> list = G().floor_current_list;
     for (int n = 1; n < 5; ++n) {
@@ -211,6 +216,7 @@ TEST_F(GameFlow, DoorsLeadThroughTheDrawnRoomsToTheBoss) {
     EXPECT_EQ(G().floor_current_number, 5);
     EXPECT_EQ(g().world.room_name(), "rm1FBoss");
     EXPECT_EQ(platform.writes(), 0);  // no story slot, nothing saved
+    EXPECT_EQ(fades, std::vector<int>(5, kFadeDoor));
 }
 
 TEST_F(GameFlow, TheLastDoorOfAFixedFloorGivesTheClearAtOnce) {
