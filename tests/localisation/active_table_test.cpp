@@ -159,6 +159,55 @@ TEST(LanguageSet, AMissingTextFolderKeepsEveryFieldInRangeAndIsReported) {
     EXPECT_NE(g.font(t->font), nullptr);  // the small font stands in for English
 }
 
+TEST(LanguageSet, TheTableIsPartOfTheSavedGameState) {
+    LangGame lg;
+    Game& g = lg.game;
+    language_set(g, kLanguageJapanese);
+    GameSnapshot saved;
+    g.save_state(saved);
+    language_set(g, kLanguageEnglish);
+    g.frame();
+    g.load_state(saved);
+    EXPECT_EQ(g.world.count<objLanguage>(), 1);
+    EXPECT_EQ(language_active(g), kLanguageJapanese);
+    ASSERT_NE(language_table(g), nullptr);
+    EXPECT_EQ(language_table(g)->font_offset_y, -1);
+    EXPECT_EQ(&language_font(g), g.font(g.font_handles.at("fntJapanese")));
+}
+
+TEST(LanguageSet, APausedGameStillReadsAndReplacesItsTable) {
+    LangGame lg;
+    Game& g = lg.game;
+    language_set(g, kLanguageKorean);
+    g.world.deactivate_all();
+    ASSERT_EQ(g.world.first<objLanguage>(), nullptr);
+    EXPECT_EQ(language_active(g), kLanguageKorean);
+    // The deactivated table goes too: no second one waits to come back.
+    language_set(g, kLanguageEnglish);
+    g.world.activate_all();
+    EXPECT_EQ(g.world.count<objLanguage>(), 1);
+    EXPECT_EQ(language_active(g), kLanguageEnglish);
+}
+
+TEST(LanguageSet, TextListsTakeRoomSettingsAndGoToTheDumpAsArrays) {
+    LangGame lg;
+    Game& g = lg.game;
+    objLanguage* t = language_set(g, kLanguageEnglish);
+    g.world.apply_settings(*t, Settings{{"text_recovery", "Ah!,Fresh,"}});
+    EXPECT_EQ(t->text_recovery, (std::vector<std::string>{"Ah!", "Fresh", ""}));
+    nlohmann::json dump;
+    g.dump_state(dump);
+    int seen = 0;
+    for (const auto& inst : dump["instances"]) {
+        if (inst["kind"] != "objLanguage") continue;
+        ++seen;
+        EXPECT_EQ(inst["fields"]["text_recovery"], nlohmann::json({"Ah!", "Fresh", ""}));
+        EXPECT_EQ(inst["fields"]["text_back"], "Back");
+        EXPECT_EQ(inst["fields"]["font_offset_y"], 0);
+    }
+    EXPECT_EQ(seen, 1);
+}
+
 // [SECTION] Boot, through the headless runner
 
 struct BootCase {
