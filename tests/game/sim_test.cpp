@@ -22,6 +22,15 @@ std::string sim() {
     return std::string(ZK_BINARY_DIR) + "/zarkenly-sim";
 }
 
+// CTest runs every case as its own process, in parallel: each gets its own
+// scratch folder.
+std::string scratch() {
+    std::string tmpl = testing::TempDir() + "/zk-sim-XXXXXX";
+    char* d = mkdtemp(tmpl.data());
+    EXPECT_NE(d, nullptr);
+    return d ? std::string(d) : testing::TempDir();
+}
+
 std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream ss;
