@@ -252,13 +252,12 @@ TEST(ArtSprites, HeroBoxStandsOnHisFeet) {
                              "sprPlayerStickNormal", "sprPlayerStickPerfect"}) {
         SCOPED_TRACE(name);
         SpriteFile s = read_sprite_file(kSprites + name + ".sprite");
-        EXPECT_EQ(s.ox, 2);  // his box starts on x; column 12 is his centre line x + 10
+        EXPECT_EQ(s.ox, 12);  // column 12 is x + 10 once the game adds its 10
         EXPECT_EQ(s.oy, 32);
         EXPECT_EQ(s.r - s.l + 1, 20);
         EXPECT_EQ(s.b - s.t + 1, 30);
         EXPECT_EQ(s.b + 1 - s.oy, 0) << "the box must end on the row above y";
-        EXPECT_EQ(s.l - s.ox, 0) << "the box starts on x";
-        EXPECT_EQ((s.l + s.r + 1) / 2 - s.ox, 10) << "box centred on the centre line x + 10";
+        EXPECT_EQ((s.l + s.r + 1) / 2 - s.ox, 0) << "box centred on the centre line";
     }
     SpriteFile m = read_sprite_file(kSprites + "sprPlayerBulletMask.sprite");
     SpriteFile body = read_sprite_file(kSprites + "sprPlayerIdle.sprite");
@@ -266,7 +265,7 @@ TEST(ArtSprites, HeroBoxStandsOnHisFeet) {
     EXPECT_LT(m.r, body.r);
     EXPECT_GT(m.t, body.t);
     EXPECT_LT(m.b, body.b);
-    EXPECT_EQ(m.l + m.r + 1, 2 * (m.ox + 10));
+    EXPECT_EQ(m.l + m.r + 1, 2 * m.ox);
     EXPECT_EQ(m.t + m.b + 1, 2 * (m.oy - 15));
     // the hero's feet are drawn on the bottom row in every body frame
     Loaded idle = load("sprPlayerIdle");

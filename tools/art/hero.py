@@ -1,12 +1,10 @@
 """The hero: a small hooded keeper in a bone-white cloak with a wine scarf,
 eyes glowing in the dark of his hood, and the staff he carries.
 
-Body frames are 24 x 32 with his feet on the last row. The origin (2, 32)
-puts column 2 on x and the row under his feet on y, so his 20 x 30 box
-(frame columns 2..21, rows 2..31) spans x .. x + 19 and y - 30 .. y - 1,
-centred on x + 10, y - 15, and column 12 is his centre line x + 10 (the
-game draws him at x + 10 + (origin - width / 2) * facing, which keeps that
-line in place when he is mirrored). He faces right; the game
+Body frames are 24 x 32 with his feet on the last row. The origin (12, 32)
+puts column 12 on his centre line x + 10 and the row under his feet on y,
+so his 20 x 30 box (frame columns 2..21, rows 2..31) spans x .. x + 19 and
+y - 30 .. y - 1, centred on x + 10, y - 15. He faces right; the game
 mirrors him about his centre line to face left.
 """
 import numpy as np
@@ -14,7 +12,7 @@ import numpy as np
 import zkart as A
 
 W, H = 24, 32
-ORIGIN = (2, 32)
+ORIGIN = (12, 32)
 BOX = (2, 2, 21, 31)
 
 # Idle, facing right. Cloak lit from the upper right: b light, s shade,
