@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <future>
 
 #include "core/boot/boot.h"
+#include "core/debug/debug_overlay.h"
 #include "core/display/screen_mode.h"
 #include "core/floors/floor_registry.h"
 #include "core/game.h"
@@ -225,6 +227,36 @@ TEST(Boot, EveryFrameMasksTheProtectedValuesAnew) {
     }
     EXPECT_NE(forms[0], forms[1]);
     EXPECT_NE(forms[1], forms[2]);
+}
+
+TEST(Boot, OnlyADebugBuildHasTheOverlay) {
+    for (bool debug : {false, true}) {
+        BootRun run;
+        run.opts.debug_build = debug;
+        Game& g = run.start();
+        ASSERT_TRUE(run.run_until_room(kLogoRoom));
+        objDebug* d = g.world.first<objDebug>();
+        EXPECT_EQ(d != nullptr, debug);
+        if (d) {
+            EXPECT_EQ(d->depth, -10000);
+            EXPECT_TRUE(d->persistent);
+        }
+    }
+}
+
+TEST(Boot, TheSwitchStartsItsOwnServices) {
+    for (int runtime : {kRuntimeSwitch, kRuntimeDesktop}) {
+        BootRun run(config_for(runtime, "en"));
+        Game& g = run.start();
+        ASSERT_TRUE(run.run_until_room(kLogoRoom));
+        const auto& log = g.debug_log;
+        const bool leaderboards =
+            std::find(log.begin(), log.end(), "initialising leaderboards....") != log.end();
+        const bool vibration =
+            std::find(log.begin(), log.end(), "Loading explosion.bnvib") != log.end();
+        EXPECT_EQ(leaderboards, runtime == kRuntimeSwitch);
+        EXPECT_EQ(vibration, runtime == kRuntimeSwitch);
+    }
 }
 
 // The sound bank's group 1 holds one extra sound whose decoding waits until
