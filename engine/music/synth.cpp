@@ -262,7 +262,10 @@ class VoiceRender {
                     run<Wave::Sine>(dst, k);
                     break;
                 case Wave::Fm:
-                    run<Wave::Fm>(dst, k);
+                    if (in_->fm_feedback > 0)
+                        run<Wave::Fm, true>(dst, k);
+                    else
+                        run<Wave::Fm, false>(dst, k);
                     break;
                 case Wave::Noise:
                     run<Wave::Noise>(dst, k);
@@ -340,7 +343,9 @@ class VoiceRender {
 
     // The running state lives in locals for the loop: through the writes to
     // dst the compiler could not keep members in registers.
-    template <Wave W>
+    // Feedback makes each modulator sample wait for the one before; without
+    // it the samples are independent and the loop runs several times faster.
+    template <Wave W, bool Feedback = false>
     void run(float* __restrict dst, int n) {
         const Instrument& in = *in_;
         const bool lowpass = in.cutoff > 0, highpass = hp_a_ > 0, two = two_;
@@ -369,8 +374,13 @@ class VoiceRender {
             } else if constexpr (W == Wave::Fm) {
                 // The modulator (with its own feedback) bends the carrier's
                 // phase by the index, in radians, at full swing.
-                const float m = sn(mph + uint32_t(int32_t(fb_amt * fb_prev)));
-                fb_prev = m;
+                float m;
+                if constexpr (Feedback) {
+                    m = sn(mph + uint32_t(int32_t(fb_amt * fb_prev)));
+                    fb_prev = m;
+                } else {
+                    m = sn(mph);
+                }
                 x = sn(ph + uint32_t(int64_t(fm_i * m)));
                 mph += mod_inc;
             } else {
