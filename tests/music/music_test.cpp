@@ -323,6 +323,27 @@ TEST(MusicRender, SecondsHelperFillsExactlyAndStopsOneShots) {
     EXPECT_EQ(cut->frames(), whole->frames());  // a piece played once is not padded or repeated
 }
 
+TEST(MusicRender, SectionsKeepTheirOwnTempo) {
+    std::string err;
+    auto s = parse_score(R"(
+tempo 120
+inst t wave=sine
+channel a inst=t
+section A
+  a: c4:1 |
+end
+section B tempo=60
+  a: e4:1 |
+end
+song A loop B
+)",
+                         err);
+    ASSERT_TRUE(s) << err;
+    const music::Layout lay = music::layout_of(*s);
+    EXPECT_EQ(lay.intro, 2 * kSampleRate);  // four beats at 120
+    EXPECT_EQ(lay.loop, 4 * kSampleRate);   // four beats at 60
+}
+
 TEST(MusicRender, BadTextGivesNoBufferAndALine) {
     std::string err;
     EXPECT_FALSE(render_music("tempo fast\n", err));
