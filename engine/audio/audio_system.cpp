@@ -36,9 +36,10 @@ VoiceId AudioSystem::play(int sound, PlayParams params) {
     auto pcm = bank_.loaded(sound);
     if (!pcm) {
         const int group = bank_.group(sound);
-        if (!bank_.group_loaded(group)) {
+        if (bank_.group_requested(group) && !bank_.group_loaded(group)) {
             // Loaded on the spot rather than dropped; worth knowing, since it
-            // costs the frame the render time.
+            // costs the frame the render time. A group nobody asked for (the
+            // music in headless runs) is meant to load this way.
             bank_.report_once("early:" + bank_.name(sound),
                               bank_.name(sound) + " played before its group " +
                                   std::to_string(group) + " loaded; loaded on demand");

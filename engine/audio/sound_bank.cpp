@@ -378,3 +378,12 @@ void SoundBank::flush_log() {
 }
 
 }  // namespace zk
+
+namespace zk {
+
+bool SoundBank::group_requested(int group) const {
+    std::lock_guard<std::mutex> lock(queue_mu_);
+    return queued_or_done_.count(group) > 0;
+}
+
+}  // namespace zk

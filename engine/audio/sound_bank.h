@@ -90,6 +90,8 @@ class SoundBank {
     void load_all_groups_async();
     bool group_loaded(int group) const;
     std::vector<BankNotice> poll_notices();
+    // True once a group has been asked for (it may still be loading).
+    bool group_requested(int group) const;
     // Blocks until every queued group has loaded (tools and tests only).
     void wait_idle();
 

@@ -163,8 +163,9 @@ TEST_F(BankFolder, PlayingBeforeTheGroupLoadedLoadsThatSoundOnTheSpot) {
     VoiceId v = audio.play("sndEarly");
     EXPECT_TRUE(audio.is_playing(v));
     EXPECT_TRUE(audio.is_playing("sndEarly"));
-    ASSERT_EQ(log_.size(), 1u);
-    EXPECT_NE(log_[0].find("before its group 2 loaded"), std::string::npos);
+    // Nobody asked for group 2: loading its sounds one by one as they play is
+    // the plan (headless runs treat the music so), not worth a report.
+    EXPECT_TRUE(log_.empty());
     EXPECT_EQ(audio.bank().loaded(audio.bank().find("sndOther")), nullptr);
 }
 
