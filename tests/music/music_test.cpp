@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -142,6 +143,17 @@ struct BadCase {
     const char* says;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+std::string case_name(const testing::TestParamInfo<BadCase>& info) {
+    std::string n;
+    for (const char* p = info.param.what; *p; ++p)
+        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n;
+}
+
 class MusicParserFaults : public testing::TestWithParam<BadCase> {};
 
 TEST_P(MusicParserFaults, ReportsTheLine) {
@@ -193,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"nothing at all", "", 0, "channel"},
         BadCase{"far too long",
                 HEAD "tempo 20\npattern p = c4:1 c4 c4 c4\nsection A\n  a: $p*256\nend\nsong A*2\n",
-                8, "10 minutes"}));
+                8, "10 minutes"}),
+    case_name);
 
 #undef HEAD
 
