@@ -1,5 +1,6 @@
 #include "core/boot/boot.h"
 
+#include "core/audio/audio.h"
 #include "core/debug/debug_overlay.h"
 #include "core/display/screen_mode.h"
 #include "core/floors/floor_registry.h"
@@ -132,6 +133,9 @@ void objInit::on_create() {
     // leaves them.
     g.load_profile();
     g.load_config();
+    // The mixer mutes music voices by its own flag; it follows the setting
+    // from here on.
+    audio_set_music_on(g, G.is_music_on != 0);
 
     // 17.
     G.shaWave_u_fTime = g.shaWave.uniform_handle("u_fTime");
