@@ -500,6 +500,7 @@ bool Parser::sequence(const std::vector<Token>& toks, Seq& out, SeqState& st, in
         }
         if (head == "r") {
             out.beats += len;
+            st.last_group = -1;  // a tie after a rest has nothing to hold
             continue;
         }
         if (head == "~") {

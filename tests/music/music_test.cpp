@@ -199,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"velocity out of range", HEAD "section A\n  a: v300 c4\nend\nsong A\n", 4,
                 "velocity"},
         BadCase{"tie without a note", HEAD "section A\n  a: ~:4\nend\nsong A\n", 4, "tie"},
+        BadCase{"tie after a rest", HEAD "section A\n  a: c4:4 r ~\nend\nsong A\n", 4, "tie"},
         BadCase{"unclosed chord", HEAD "section A\n  a: [c4 e g\nend\nsong A\n", 4, "chord"},
         BadCase{"NUL byte", std::string("tempo 120\n\0\n", 12), 2, "NUL"},
         BadCase{"no song line", HEAD "section A\n  a: c4\nend\n", 0, "song"},
