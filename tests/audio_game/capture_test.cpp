@@ -129,6 +129,10 @@ TEST_F(CaptureTest, JumpsAndCoreStrikesSoundAtTheFramesTheyWerePlayed) {
     ASSERT_TRUE(session.set_room_after_boot(kRoom, err)) << err;
     ASSERT_TRUE(session.capture_audio(err)) << err;
     std::vector<Played> played;
+    // Taken off again however the test ends, since it refers to this frame.
+    struct HookOff {
+        ~HookOff() { audio_set_play_hook({}); }
+    } hook_off;
     audio_set_play_hook([&](const Game& g, std::string_view name, uint64_t frame) {
         if (&g == &game) played.push_back({std::string(name), frame});
     });

@@ -255,6 +255,9 @@ TEST_F(PositionalSound, UniquePlayNeverDoublesASound) {
 
 TEST_F(PositionalSound, ThePlayHookHearsEveryStartWithItsFrame) {
     std::vector<std::pair<std::string, uint64_t>> heard;
+    struct HookOff {
+        ~HookOff() { audio_set_play_hook({}); }
+    } hook_off;
     audio_set_play_hook([&](const Game&, std::string_view name, uint64_t frame) {
         heard.emplace_back(std::string(name), frame);
     });
