@@ -56,15 +56,6 @@ int sign_int(double v) {
 
 // Runs `f` on every instance of the named kind that overlaps `self` where he
 // stands; nothing when the kind does not exist.
-template <class F>
-void with_touching(World& w, const Instance& self, const char* kind, F&& f) {
-    const Kind* k = find_kind(kind);
-    if (!k) return;
-    std::vector<Instance*> found;
-    w.place_all(self, self.x, self.y, k, found);
-    for (Instance* i : found)
-        if (i->alive() && self.alive()) f(*i);
-}
 
 }  // namespace
 
@@ -271,52 +262,60 @@ void objPlayer::break_floor(Instance& floor) {
 
 void objPlayer::on_end_step() {
     if (is_win) return;
-    touch_things();
-    if (alive()) check_missiles();
+    check_missiles();
 }
 
-void objPlayer::touch_things() {
-    Game& g = game_of(*this);
-    World& w = *world;
-    Globals& G = g.global;
+// Contact reactions run in the world's contact phase, after every step and
+// the automatic motion, once for each entity he overlaps; kinds that are not
+// built yet simply never match.
+void objPlayer::describe(KindSetup<objPlayer>& k) {
+    k.contact<Instance>(&objPlayer::touch_spring, "objSpring");
+    k.contact<Instance>(&objPlayer::touch_door, "objDoor");
+    k.contact<Instance>(&objPlayer::touch_sign, "objSign");
+    k.contact<Instance>(&objPlayer::touch_fountain, "objFountain");
+    k.contact<Instance>(&objPlayer::touch_orb, "objOrb");
+    k.contact<Instance>(&objPlayer::touch_arrow_switch, "objArrowSwitch");
+    for (const char* hazard : {"objSpike", "objSpike2", "objSpikyBall", "objLaser", "objBottomSpike"})
+        k.contact<Instance>(&objPlayer::touch_hazard, hazard);
+}
 
-    with_touching(w, *this, "objSpring", [&](Instance& s) {
-        if (vsp >= 0 && bbox_bottom() <= s.bbox_bottom()) {
-            s.image_index = 1;
-            s.timer[0] = 9;
-            switch_vibration_start(*this, kVibrationJump);
-            play_sound(*this, "sndSpring");
-            vsp = kSpringSpeed;
-        }
-    });
-    with_touching(w, *this, "objDoor", [&](Instance& d) {
-        if (floor_frame > 0 && int(d.image_index) == 1 && alive())
-            game_take_door(g, *this, d.x, d.y);
-    });
-    if (!alive()) return;
-    with_touching(w, *this, "objSign", [&](Instance& s) {
-        if (floor_frame > 0 && get_number_field(s, "is_read") == 0)
-            if (auto* t = dynamic_cast<HeroTouched*>(&s)) t->touched_by_hero(*this);
-    });
-    with_touching(w, *this, "objFountain", [&](Instance& f) {
-        if (floor_frame > 0 && get_number_field(f, "drink") == 0 &&
-            variable_get(G, G.current_hp) < variable_get(G, G.max_hp))
-            drink_fountain(f);
-    });
-    with_touching(w, *this, "objOrb", [&](Instance& o) {
-        if (!is_win && get_number_field(o, "animate") >= 1) collect_orb(o);
-    });
-    if (is_win) return;
-    with_touching(w, *this, "objArrowSwitch", [&](Instance& s) {
-        if (vsp > 0.1)
-            if (auto* t = dynamic_cast<HeroTouched*>(&s)) t->touched_by_hero(*this);
-    });
-    for (const char* hazard :
-         {"objSpike", "objSpike2", "objSpikyBall", "objLaser", "objBottomSpike"})
-        with_touching(w, *this, hazard, [&](Instance& h) { touch_hazard(h); });
+void objPlayer::touch_spring(Instance& s) {
+    if (is_win || vsp < 0 || bbox_bottom() > s.bbox_bottom()) return;
+    s.image_index = 1;
+    s.timer[0] = 9;
+    switch_vibration_start(*this, kVibrationJump);
+    play_sound(*this, "sndSpring");
+    vsp = kSpringSpeed;
+}
+
+void objPlayer::touch_door(Instance& d) {
+    if (is_win || floor_frame <= 0 || int(d.image_index) != 1) return;
+    game_take_door(game_of(*this), *this, d.x, d.y);
+}
+
+void objPlayer::touch_sign(Instance& s) {
+    if (is_win || floor_frame <= 0 || get_number_field(s, "is_read") != 0) return;
+    if (auto* t = dynamic_cast<HeroTouched*>(&s)) t->touched_by_hero(*this);
+}
+
+void objPlayer::touch_fountain(Instance& f) {
+    Globals& G = global_of(*this);
+    if (is_win || floor_frame <= 0 || get_number_field(f, "drink") != 0) return;
+    if (variable_get(G, G.current_hp) >= variable_get(G, G.max_hp)) return;
+    drink_fountain(f);
+}
+
+void objPlayer::touch_orb(Instance& o) {
+    if (!is_win && get_number_field(o, "animate") >= 1) collect_orb(o);
+}
+
+void objPlayer::touch_arrow_switch(Instance& s) {
+    if (is_win || vsp <= 0.1) return;
+    if (auto* t = dynamic_cast<HeroTouched*>(&s)) t->touched_by_hero(*this);
 }
 
 void objPlayer::touch_hazard(Instance& hazard) {
+    if (is_win) return;
     // A fading or growing hazard is harmless.
     if (hazard.image_alpha < 0.9) return;
     if (is_kind(hazard, "objSpike") && (vsp < 0 || bbox_bottom() > hazard.bbox_bottom())) return;

@@ -59,6 +59,7 @@ class objPlayer : public Instance {
     const Sprite* stick_sprite = nullptr;
     int time_save = 0;  // play-time ticks since the last profile save
 
+    static void describe(KindSetup<objPlayer>& k);
     void on_create() override;
     void on_timer(int n) override;
     void on_step() override;
@@ -88,7 +89,12 @@ class objPlayer : public Instance {
     void land(Instance& contact, bool was_in_water);
     void crush();
     void break_floor(Instance& floor);
-    void touch_things();
+    void touch_spring(Instance& spring);
+    void touch_door(Instance& door);
+    void touch_sign(Instance& sign);
+    void touch_fountain(Instance& fountain);
+    void touch_orb(Instance& orb);
+    void touch_arrow_switch(Instance& arrow_switch);
     void touch_hazard(Instance& hazard);
     void check_missiles();
     void draw_part(Renderer& r, const Sprite& spr, double frame, double y, bool white,
