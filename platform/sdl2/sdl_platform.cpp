@@ -145,17 +145,27 @@ void SdlPlatform::set_screen_mode(int mode, int view_width, int view_height) {
     view_w_ = view_width > 0 ? view_width : kDefaultViewW;
     view_h_ = view_height > 0 ? view_height : kDefaultViewH;
     needs_redraw_ = true;
+    const int dw = display_width(), dh = display_height();
     if (mode <= 0) {
         // Full screen on the desktop's own mode: no mode switch, the picture
-        // is scaled like in a window.
+        // is scaled like in a window. The window is first made the display's
+        // size, so that it covers the display even where nothing manages
+        // windows (a bare X server) and the full-screen request alone would
+        // leave it at its old size.
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_RestoreWindow(window_);
+        SDL_SetWindowSize(window_, dw, dh);
+        const int d = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(d, &bounds) == 0)
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
         if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             log("cannot switch to full screen: " + sdl_error());
         screen_mode_ = 0;
-        game_display_w_ = display_width();
-        game_display_h_ = display_height();
+        game_display_w_ = dw;
+        game_display_h_ = dh;
         return;
     }
-    const int dw = display_width(), dh = display_height();
     const int n = fit_window_factor(mode, view_w_, view_h_, dw, dh);
     if (n != mode)
         log("window mode " + std::to_string(mode) + " does not fit the " + std::to_string(dw) +
@@ -204,6 +214,15 @@ bool SdlPlatform::ensure_texture(int w, int h) {
 }
 
 void SdlPlatform::show(const Image& picture, const PictureRect& r) {
+    if (!(r == logged_placement_)) {
+        // Once per change of window or picture size, for the debug log.
+        const auto [ow, oh] = output_size();
+        log("a " + std::to_string(picture.w) + "x" + std::to_string(picture.h) +
+            " picture shown at " + std::to_string(r.w) + "x" + std::to_string(r.h) + "+" +
+            std::to_string(r.x) + "+" + std::to_string(r.y) + " in a " + std::to_string(ow) + "x" +
+            std::to_string(oh) + " output");
+        logged_placement_ = r;
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     if (!r.empty() && ensure_texture(picture.w, picture.h)) {

@@ -122,6 +122,7 @@ class SdlPlatform : public Platform {
     // for, or the whole display in full screen.
     int game_display_w_ = 288, game_display_h_ = 360;
     PictureRect placement_;
+    PictureRect logged_placement_;
     PixelMapping mapping_;
 
     // Input.

@@ -209,6 +209,9 @@ TEST_F(SdlPlatformTest, ScreenModesSetTheWindowAndClampToTheDisplay) {
     p.set_screen_mode(0, 288, 360);
     EXPECT_EQ(p.screen_mode(), 0);
     EXPECT_TRUE(SDL_GetWindowFlags(p.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_GetWindowSize(p.window(), &w, &h);
+    EXPECT_EQ(w, p.display_width());
+    EXPECT_EQ(h, p.display_height());
     p.set_screen_mode(1, 288, 360);
     EXPECT_FALSE(SDL_GetWindowFlags(p.window()) & SDL_WINDOW_FULLSCREEN);
 }
