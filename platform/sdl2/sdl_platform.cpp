@@ -297,6 +297,10 @@ void SdlPlatform::handle_window_event(const SDL_WindowEvent& e) {
 
 // [SECTION] input: events and the per-frame record
 
+void SdlPlatform::set_cursor_visible(bool visible) {
+    if (window_) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void SdlPlatform::window_to_display(double wx, double wy, float& dx, float& dy) const {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);

@@ -78,6 +78,9 @@ class SdlPlatform : public Platform {
     // True when the window's contents were lost or it changed size, so the
     // last picture should be shown again even without a new frame.
     bool needs_redraw() const { return needs_redraw_; }
+    // Shows or hides the mouse cursor over the window (the game hides it
+    // after a while without movement).
+    void set_cursor_visible(bool visible);
     bool audio_open() const { return audio_ != 0; }
     const AudioFifo& audio_queue() const { return fifo_; }
     int screen_mode() const { return screen_mode_; }

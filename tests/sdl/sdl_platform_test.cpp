@@ -328,6 +328,11 @@ TEST_F(SdlPlatformTest, MouseAndTouchInDisplayPixels) {
     EXPECT_FLOAT_EQ(f.mouse_x, 100);
     EXPECT_FLOAT_EQ(f.mouse_y, 300);
     EXPECT_FALSE(f.touches[0].down);
+
+    p.set_cursor_visible(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    p.set_cursor_visible(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
 }
 
 // A pad as SDL's virtual joystick driver makes one: the standard layout,
