@@ -34,7 +34,6 @@ constexpr int kMenuRoom = 3;  // rmMenu's position in the room order
 // The bank's groups (assets/sounds/bank.txt): 1 logo and menus, 2 play,
 // 3 the bosses' cues, 4 the music.
 constexpr int kLastEffectsGroup = 3;
-constexpr int kLastGroup = 4;
 
 }  // namespace
 
@@ -207,13 +206,14 @@ void objInit::on_begin_step() {
     for (const BankNotice& n : g.sound_notices) {
         if (n.group != kBootSoundGroup) continue;
         waiting_for_group = 0;
-        // The rest of the sounds follow in the background, long before play
-        // needs them. A headless run takes the sound effects at once (a few
-        // milliseconds) and leaves the music, which takes seconds to render,
-        // to be made when a track first plays.
-        const int last_group = g.options.wait_for_sound_groups ? kLastEffectsGroup : kLastGroup;
-        for (int group = kBootSoundGroup + 1; group <= last_group; ++group)
+        // The rest of the sound effects follow in the background, long
+        // before play needs them. Music is never loaded as a group: a track
+        // takes a fraction of a second to render and tens of megabytes to
+        // hold, so each is made when wanted (the menu's now, a floor's when
+        // the game starts) and only a few stay in memory.
+        for (int group = kBootSoundGroup + 1; group <= kLastEffectsGroup; ++group)
             g.request_sound_group(group);
+        if (!g.options.wait_for_sound_groups) g.audio.bank().prefetch(g.audio.sound_id("sndMenu"));
         // 30.
         world->room_goto_next();
         return;

@@ -77,6 +77,12 @@ void game_start(Game& g, int fade) {
     int target = g.world.room();
     if (floor_selected(G)) {
         const size_t f = size_t(G.floor_current);
+        // The floor's tracks render in the background while the game starts.
+        if (!g.options.wait_for_sound_groups) {
+            for (const std::string& track : G.floor_music[f]) g.audio.bank().prefetch(g.audio.sound_id(track));
+            if (!G.floor_music_boss[f].empty())
+                g.audio.bank().prefetch(g.audio.sound_id(G.floor_music_boss[f]));
+        }
         const std::vector<int>& rooms = G.floor_room[f];
         if (G.floor_type[f] == kFloorRandom) {
             std::vector<int> work = rooms;

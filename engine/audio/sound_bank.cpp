@@ -190,18 +190,32 @@ std::vector<int> SoundBank::sounds_in_group(int group) const {
 std::shared_ptr<const PcmBuffer> SoundBank::loaded(int id) const {
     Entry* e = entry(id);
     if (!e || !e->done.load(std::memory_order_acquire)) return nullptr;
+    std::lock_guard lock(e->load_mu);  // music may be let go at any moment
     return e->pcm;
 }
 
 std::shared_ptr<const PcmBuffer> SoundBank::get(int id) {
     Entry* e = entry(id);
     if (!e) return nullptr;
-    if (e->done.load(std::memory_order_acquire)) return e->pcm;
+    e->last_used.store(++use_clock_, std::memory_order_relaxed);
+    {
+        std::lock_guard lock(e->load_mu);
+        if (e->done.load(std::memory_order_acquire)) return e->pcm;
+    }
     return load_entry(*e);
 }
 
 std::shared_ptr<const PcmBuffer> SoundBank::load_entry(Entry& e) {
-    std::lock_guard lock(e.load_mu);  // a second caller waits for the first one's result
+    std::shared_ptr<const PcmBuffer> out;
+    {
+        std::lock_guard lock(e.load_mu);  // a second caller waits for the first one's result
+        out = load_entry_locked(e);
+    }
+    if (e.music && out) trim_music(&e);
+    return out;
+}
+
+std::shared_ptr<const PcmBuffer> SoundBank::load_entry_locked(Entry& e) {
     if (e.done.load(std::memory_order_acquire)) return e.pcm;
     std::vector<std::string> dirs;
     std::vector<std::pair<std::string, SoundDecoder>> decoders;
@@ -245,7 +259,57 @@ std::shared_ptr<const PcmBuffer> SoundBank::load_entry(Entry& e) {
     }
     e.pcm = std::move(result);
     e.done.store(true, std::memory_order_release);
+    if (e.music && e.last_used.load(std::memory_order_relaxed) == 0)
+        e.last_used.store(++use_clock_, std::memory_order_relaxed);
     return e.pcm;
+}
+
+int SoundBank::resident_music() const {
+    std::lock_guard tl(table_mu_);
+    int n = 0;
+    for (const auto& e : entries_) {
+        if (!e->music) continue;
+        std::lock_guard l(e->load_mu);
+        n += e->pcm != nullptr;
+    }
+    return n;
+}
+
+void SoundBank::trim_music(const Entry* keep) {
+    std::vector<Entry*> music;
+    {
+        std::lock_guard tl(table_mu_);
+        for (const auto& e : entries_)
+            if (e->music) music.push_back(e.get());
+    }
+    std::sort(music.begin(), music.end(), [](const Entry* a, const Entry* b) {
+        return a->last_used.load(std::memory_order_relaxed) < b->last_used.load(std::memory_order_relaxed);
+    });
+    int resident = 0;
+    for (Entry* e : music) {
+        std::lock_guard l(e->load_mu);
+        resident += e->pcm != nullptr;
+    }
+    for (Entry* e : music) {
+        if (resident <= kResidentMusic) break;
+        if (e == keep) continue;
+        std::unique_lock l(e->load_mu, std::try_to_lock);
+        if (!l.owns_lock() || !e->pcm) continue;
+        if (e->pcm.use_count() > 1) continue;  // a voice is playing it
+        e->pcm.reset();
+        e->done.store(false, std::memory_order_release);
+        --resident;
+    }
+}
+
+void SoundBank::prefetch(int id) {
+    Entry* e = entry(id);
+    if (!e || e->done.load(std::memory_order_acquire)) return;
+    e->last_used.store(++use_clock_, std::memory_order_relaxed);
+    std::lock_guard lock(queue_mu_);
+    prefetch_.push_back(id);
+    if (!loader_.joinable()) loader_ = std::thread([this] { loader_main(); });
+    queue_cv_.notify_all();
 }
 
 void SoundBank::load_group_async(int group) {
@@ -288,15 +352,26 @@ void SoundBank::load_all_groups_async() {
 void SoundBank::loader_main() {
     std::unique_lock lock(queue_mu_);
     for (;;) {
-        queue_cv_.wait(lock, [&] { return quit_ || !queue_.empty(); });
+        queue_cv_.wait(lock, [&] { return quit_ || !queue_.empty() || !prefetch_.empty(); });
         if (quit_) return;
+        if (!prefetch_.empty()) {
+            int id = prefetch_.front();
+            prefetch_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            if (Entry* e = entry(id)) load_entry(*e);
+            lock.lock();
+            busy_ = !queue_.empty() || !prefetch_.empty();
+            queue_cv_.notify_all();
+            continue;
+        }
         auto [group, queued_at] = queue_.front();
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
         load_group_now(group, queued_at);
         lock.lock();
-        busy_ = !queue_.empty();
+        busy_ = !queue_.empty() || !prefetch_.empty();
         queue_cv_.notify_all();
     }
 }
@@ -353,7 +428,7 @@ std::vector<BankNotice> SoundBank::poll_notices() {
 
 void SoundBank::wait_idle() {
     std::unique_lock lock(queue_mu_);
-    queue_cv_.wait(lock, [&] { return queue_.empty() && !busy_; });
+    queue_cv_.wait(lock, [&] { return queue_.empty() && prefetch_.empty() && !busy_; });
 }
 
 // [SECTION] the log

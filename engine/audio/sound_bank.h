@@ -84,6 +84,15 @@ class SoundBank {
     // is unknown or its data cannot be made (reported once).
     std::shared_ptr<const PcmBuffer> get(int id);
 
+    // Starts loading one sound on the loader thread (a floor's music before
+    // its first room needs it); nothing happens if it is loaded already.
+    void prefetch(int id);
+    // Music is large (a rendered track is tens of megabytes): at most this
+    // many music buffers stay in memory; the least recently played one that
+    // no voice is using goes first.
+    static constexpr int kResidentMusic = 3;
+    int resident_music() const;
+
     void load_group_async(int group);
     // Queues every group of the table not queued yet, lowest first: after
     // boot's group 1, the rest of the game's sounds in the background.
@@ -107,12 +116,16 @@ class SoundBank {
         std::mutex load_mu;
         std::atomic<bool> done{false};  // tried; pcm is set if it worked
         std::shared_ptr<const PcmBuffer> pcm;
+        std::atomic<uint64_t> last_used{0};  // use clock when last asked for
     };
 
     Entry* entry(int id) const;
     std::shared_ptr<const PcmBuffer> load_entry(Entry& e);
+    std::shared_ptr<const PcmBuffer> load_entry_locked(Entry& e);
     void loader_main();
     void load_group_now(int group, double queued_at);
+    void trim_music(const Entry* keep);
+    std::atomic<uint64_t> use_clock_{0};
 
     mutable std::mutex table_mu_;
     std::vector<std::unique_ptr<Entry>> entries_;
@@ -127,6 +140,7 @@ class SoundBank {
     mutable std::mutex queue_mu_;
     std::condition_variable queue_cv_;
     std::deque<std::pair<int, double>> queue_;  // group, request time
+    std::deque<int> prefetch_;                  // single sounds
     std::set<int> queued_or_done_;
     std::set<int> loaded_groups_;
     std::vector<BankNotice> notices_;

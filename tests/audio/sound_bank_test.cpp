@@ -264,3 +264,46 @@ TEST(AudioSystem, CaptureCoversTheSessionAndRendersLoopsAsCycles) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// Music is rendered when wanted and only a few tracks stay in memory: the
+// least recently played one that nothing is playing goes first.
+TEST(MusicMemory, OnlyAFewTracksStayResidentAndPlayingOnesAreKept) {
+    std::string dir = testing::TempDir() + "/zk-music-memory";
+    std::filesystem::create_directories(dir);
+    SoundBank bank;
+    bank.add_search_dir(dir);
+    int decoded = 0;
+    bank.register_decoder(".fake", [&](std::string_view, std::string&) {
+        ++decoded;
+        PcmBuffer pcm;
+        pcm.samples.assign(2 * 441, 0.25f);
+        return std::optional<PcmBuffer>(std::move(pcm));
+    });
+    std::vector<int> ids;
+    for (int i = 0; i < 6; ++i) {
+        std::string name = "sndTrack" + std::to_string(i);
+        std::ofstream(dir + "/" + name + ".fake") << "score";
+        ids.push_back(bank.add_sound(name, 4, true));
+    }
+    auto playing = bank.get(ids[0]);  // a voice keeps its buffer
+    for (int i = 1; i < 6; ++i) {
+        ASSERT_NE(bank.get(ids[i]), nullptr);
+        EXPECT_LE(bank.resident_music(), SoundBank::kResidentMusic + 1);
+    }
+    EXPECT_NE(bank.loaded(ids[0]), nullptr);  // still playing, still here
+    EXPECT_EQ(bank.loaded(ids[1]), nullptr);  // least recently played, let go
+    EXPECT_NE(bank.loaded(ids[5]), nullptr);
+    // Asked for again, a track that was let go is made again.
+    EXPECT_NE(bank.get(ids[1]), nullptr);
+    EXPECT_EQ(decoded, 7);
+    // A prefetch loads on the loader thread.
+    bank.prefetch(ids[2]);
+    bank.wait_idle();
+    EXPECT_NE(bank.loaded(ids[2]), nullptr);
+}
+
+}  // namespace
+}  // namespace zk
