@@ -406,6 +406,12 @@ void SdlPlatform::pump_events() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
+                // Only a touch screen touches the picture; a trackpad's
+                // fingers (which some systems report too) move the cursor.
+                const SDL_TouchDeviceType type = SDL_GetTouchDeviceType(e.tfinger.touchId);
+                if (type == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE ||
+                    type == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE)
+                    break;
                 // Finger positions come as fractions of the window.
                 int ww = 0, wh = 0;
                 SDL_GetWindowSize(window_, &ww, &wh);
@@ -441,6 +447,16 @@ void SdlPlatform::pump_events() {
                 for (Pad& p : pads_)
                     if (p.controller && p.id == e.cbutton.which)
                         if (auto b = pad_button_for(e.cbutton.button)) p.buttons.tap(int(*b));
+                break;
+            case SDL_AUDIODEVICEREMOVED:
+                // A headset pulled out: play on through the system's default
+                // device, or on in silence.
+                if (!e.adevice.iscapture && audio_ && e.adevice.which == audio_) {
+                    SDL_CloseAudioDevice(audio_);
+                    audio_ = 0;
+                    log("the sound device went away");
+                    open_audio();
+                }
                 break;
             case SDL_RENDER_DEVICE_RESET:
                 // Every texture went with the device.
@@ -490,7 +506,7 @@ InputFrame SdlPlatform::poll_input() {
 // [SECTION] sound
 
 void SdlPlatform::open_audio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("no sound: " + sdl_error() + "; playing silent");
         return;
     }

@@ -82,6 +82,7 @@ class SdlPlatform : public Platform {
     // after a while without movement).
     void set_cursor_visible(bool visible);
     bool audio_open() const { return audio_ != 0; }
+    SDL_AudioDeviceID audio_device() const { return audio_; }
     const AudioFifo& audio_queue() const { return fifo_; }
     int screen_mode() const { return screen_mode_; }
     // Where the last picture went, in output pixels.

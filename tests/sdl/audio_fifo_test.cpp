@@ -1,6 +1,8 @@
 // The queue between the game's frames of sound and the device's blocks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl2/audio_fifo.h"
@@ -89,6 +91,48 @@ TEST(AudioFifo, WrapsAroundTheRingManyTimes) {
         next_out += 7;
     }
     EXPECT_EQ(q.dropped() + q.skipped() + q.underruns(), 0);
+}
+
+TEST(AudioFifo, AGameThreadAndADeviceThreadPassEveryFrameInOrder) {
+    // Never past high water, so nothing is skipped: whatever the two threads'
+    // timing, the device plays the game's frames in order, with silence
+    // only where it ran dry.
+    constexpr AudioFifoLimits kLimits{/*capacity*/ 256, /*prefill*/ 16, /*high_water*/ 256,
+                                      /*target*/ 16};
+    constexpr int kTotal = 200000;
+    AudioFifo q(kLimits);
+    std::thread game([&] {
+        int sent = 0;
+        while (sent < kTotal) {
+            const int n = std::min(37, kTotal - sent);
+            const std::vector<float> chunk = ramp(sent + 1, n);
+            // A full queue refuses the rest; the test hands it over again.
+            int done = 0;
+            while (done < n) {
+                done += q.push(chunk.data() + done * 2, n - done);
+                if (done < n) std::this_thread::yield();
+            }
+            sent += n;
+        }
+    });
+    int next = 1;
+    bool in_order = true;
+    std::vector<float> block(2 * 29);
+    while (next <= kTotal && in_order) {
+        const int got = q.pop(block.data(), 29);
+        for (int i = 0; i < got; ++i) {
+            in_order = in_order && block[i * 2] == float(next) && block[i * 2 + 1] == -float(next);
+            ++next;
+        }
+        if (got == 0) std::this_thread::yield();
+        // Near the end the queue may stay below its prefill for good.
+        if (got == 0 && q.level() > 0 && q.level() < kLimits.prefill && next + q.level() > kTotal)
+            break;
+    }
+    game.join();
+    EXPECT_TRUE(in_order) << "at frame " << next;
+    EXPECT_EQ(next - 1 + q.level(), kTotal);
+    EXPECT_EQ(q.skipped(), 0);
 }
 
 }  // namespace

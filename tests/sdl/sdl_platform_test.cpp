@@ -432,6 +432,16 @@ TEST_F(SdlPlatformTest, SoundGoesToTheDeviceOrIsDroppedSilently) {
         p.queue_audio(frame.data(), 735);
         EXPECT_GE(p.audio_queue().level() + p.audio_queue().underruns(), 0);
         EXPECT_TRUE(logged("sound on dummy"));
+        // The device goes away (a headset pulled out): the default one is
+        // opened again.
+        SDL_Event e{};
+        e.type = SDL_AUDIODEVICEREMOVED;
+        e.adevice.which = p.audio_device();
+        SDL_PushEvent(&e);
+        p.pump_events();
+        EXPECT_TRUE(logged("the sound device went away"));
+        EXPECT_TRUE(p.audio_open());
+        p.queue_audio(frame.data(), 735);
     }
     platform_.reset();
     log_.clear();
