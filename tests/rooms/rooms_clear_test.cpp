@@ -1,0 +1,148 @@
+// Every real room can be cleared: the validator finds a route on which the
+// hero strikes every plain core and takes the door. A real room is a room
+// file of the order that places a hero and is not a placeholder layout.
+// Boss arenas have no door (their floor ends with the orb); until their
+// bosses exist, they are checked with a stand-in enemy and a door at the
+// hero's start, which proves every core can be struck and the start reached
+// again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/validation/room_validator.h"
+#include "engine/assets/room_library.h"
+#include "platform/headless/headless_platform.h"
+
+namespace zk {
+namespace {
+
+const std::string kRoomDir = std::string(ZK_SOURCE_DIR) + "/assets/rooms/";
+
+bool read_file(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    out = s.str();
+    return true;
+}
+
+bool places(const RoomDef& d, const char* kind) {
+    for (const PlacedEntity& e : d.entities)
+        if (e.kind == kind) return true;
+    return false;
+}
+
+// The real rooms of the order, read straight from their files so that each
+// one is its own test case.
+std::vector<std::string> real_rooms() {
+    std::vector<std::string> names;
+    std::string order;
+    if (!read_file(kRoomDir + "order.txt", order)) return names;
+    std::istringstream lines(order);
+    for (std::string name; std::getline(lines, name);) {
+        while (!name.empty() && (name.back() == '\r' || name.back() == ' '))
+            name.pop_back();
+        if (name.empty() || name[0] == '#') continue;
+        std::string text;
+        if (!read_file(kRoomDir + name + ".room", text)) continue;
+        std::vector<std::string> errors;
+        RoomDef d = parse_room(text, name, nullptr, errors);
+        const std::string* placeholder = d.property("placeholder");
+        if (places(d, "objPlayer") && !(placeholder && *placeholder == "1")) names.push_back(name);
+    }
+    return names;
+}
+
+class RoomClearTest : public ::testing::TestWithParam<std::string> {
+  protected:
+    static void SetUpTestSuite() {
+        platform = new HeadlessPlatform(HeadlessConfig{});
+        game = new Game(*platform, GameOptions{"", 1, false});
+        std::string err;
+        booted = validator_boot(*game, err);
+        ASSERT_TRUE(booted) << err;
+    }
+    static void TearDownTestSuite() {
+        delete game;
+        delete platform;
+        game = nullptr;
+        platform = nullptr;
+    }
+    static HeadlessPlatform* platform;
+    static Game* game;
+    static bool booted;
+};
+HeadlessPlatform* RoomClearTest::platform = nullptr;
+Game* RoomClearTest::game = nullptr;
+bool RoomClearTest::booted = false;
+
+// A budget well above what the rooms need (a few thousand nodes at most),
+// low enough that a broken room fails in seconds rather than minutes.
+ValidatorOptions test_options() {
+    ValidatorOptions o;
+    o.max_expansions = 15000;
+    return o;
+}
+
+TEST_P(RoomClearTest, HasARouteThroughEveryCoreToTheDoor) {
+    ASSERT_TRUE(booted);
+    const std::string& name = GetParam();
+    const int index = game->room_index(name);
+    ASSERT_GE(index, 0) << name << " is not in the room order";
+    const RoomDef* def = game->rooms->room_def(index);
+    ASSERT_NE(def, nullptr);
+
+    auto start = std::chrono::steady_clock::now();
+    ValidationResult r;
+    if (places(*def, "objDoor")) {
+        r = validate_room(*game, index, test_options());
+    } else {
+        // An arena waiting for its boss: an enemy that the last core fells
+        // and a door where the hero starts.
+        RoomDef arena = *def;
+        const PlacedEntity* hero = nullptr;
+        for (const PlacedEntity& e : arena.entities)
+            if (e.kind == "objPlayer") hero = &e;
+        ASSERT_NE(hero, nullptr);
+        PlacedEntity enemy{"objEn0", hero->x, hero->y - 80, {}, 0};
+        PlacedEntity door{"objDoor", hero->x + 10, hero->y - 20, {}, 0};
+        arena.entities.push_back(enemy);
+        arena.entities.push_back(door);
+        r = validate_room_def(*game, arena, test_options());
+    }
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("route_frames", r.route_frames);
+    RecordProperty("nodes", r.expansions);
+    EXPECT_TRUE(r.ok) << name << ": " << r.reason << " (" << r.expansions << " nodes, " << seconds
+                      << " s)";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomClearTest, ::testing::ValuesIn(real_rooms()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+// The scan itself: a placeholder layout is left out, a real layout is kept.
+TEST(RealRoomScan, KeepsLaidOutRoomsAndSkipsPlaceholders) {
+    std::vector<std::string> names = real_rooms();
+    auto has = [&](const char* n) {
+        return std::find(names.begin(), names.end(), n) != names.end();
+    };
+    EXPECT_TRUE(has("rm1FStage01"));
+    EXPECT_TRUE(has("rm1FBoss"));
+    std::string text;
+    ASSERT_TRUE(read_file(kRoomDir + "rm2FStage01.room", text));
+    if (text.find("placeholder = 1") != std::string::npos) {
+        EXPECT_FALSE(has("rm2FStage01"));
+    }
+}
+
+}  // namespace
+}  // namespace zk
