@@ -43,6 +43,9 @@ Game::Game(Platform& p, GameOptions opts)
         return render_music(bytes, error);
     });
     audio.bank().set_log([this](std::string_view line) { log(std::string(line)); });
+    // In real play a track still rendering must not stall the frame that
+    // starts it; headless runs take it at once, frame for frame.
+    audio.set_defer_music(!options.wait_for_sound_groups);
     if (!audio.load_assets(asset_dir))
         log("cannot read the sound bank in " + asset_dir + "/sounds");
 }

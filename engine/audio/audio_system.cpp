@@ -34,6 +34,13 @@ VoiceId AudioSystem::play(int sound, int priority, bool loop, float gain) {
 VoiceId AudioSystem::play(int sound, PlayParams params) {
     if (sound < 0 || sound >= bank_.count()) return {};
     auto pcm = bank_.loaded(sound);
+    if (!pcm && defer_music_ && bank_.is_music(sound)) {
+        params.sound = sound;
+        params.music = true;
+        waiting_music_.push_back(params);
+        bank_.prefetch(sound);
+        return {};
+    }
     if (!pcm) {
         const int group = bank_.group(sound);
         if (bank_.group_requested(group) && !bank_.group_loaded(group)) {
@@ -62,15 +69,45 @@ VoiceId AudioSystem::play_unique(std::string_view name, int priority, bool loop,
 
 void AudioSystem::stop(std::string_view name) {
     int id = bank_.find(name);
-    if (id >= 0) mixer_.stop_sound(id);
+    if (id >= 0) stop_sound(id);
+}
+
+void AudioSystem::stop_sound(int sound) {
+    mixer_.stop_sound(sound);
+    std::erase_if(waiting_music_, [&](const PlayParams& p) { return p.sound == sound; });
+}
+
+void AudioSystem::stop_all() {
+    mixer_.stop_all();
+    waiting_music_.clear();
+}
+
+bool AudioSystem::is_sound_playing(int sound) const {
+    if (mixer_.is_sound_playing(sound)) return true;
+    for (const PlayParams& p : waiting_music_)
+        if (p.sound == sound) return true;
+    return false;
 }
 
 bool AudioSystem::is_playing(std::string_view name) {
     int id = bank_.find(name);
-    return id >= 0 && mixer_.is_sound_playing(id);
+    return id >= 0 && is_sound_playing(id);
+}
+
+void AudioSystem::start_ready_music() {
+    for (size_t i = 0; i < waiting_music_.size();) {
+        auto pcm = bank_.loaded(waiting_music_[i].sound);
+        if (!pcm) {
+            ++i;
+            continue;
+        }
+        mixer_.play(std::move(pcm), waiting_music_[i]);
+        waiting_music_.erase(waiting_music_.begin() + std::ptrdiff_t(i));
+    }
 }
 
 int AudioSystem::mix_game_frame(std::vector<float>& out) {
+    if (!waiting_music_.empty()) start_ready_music();
     const int frames = samples_in_game_frame(game_frame_++, mixer_.sample_rate());
     out.resize(size_t(frames) * 2);
     mixer_.mix(out.data(), frames);

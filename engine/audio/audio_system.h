@@ -52,8 +52,8 @@ class AudioSystem {
 
     void stop(VoiceId v) { mixer_.stop(v); }
     void stop(std::string_view name);
-    void stop_sound(int sound) { mixer_.stop_sound(sound); }
-    void stop_all() { mixer_.stop_all(); }
+    void stop_sound(int sound);
+    void stop_all();
     void pause(VoiceId v) { mixer_.pause(v); }
     void resume(VoiceId v) { mixer_.resume(v); }
     void pause_sound(int sound) { mixer_.pause_sound(sound); }
@@ -62,7 +62,14 @@ class AudioSystem {
     void resume_all() { mixer_.resume_all(); }
     bool is_playing(VoiceId v) const { return mixer_.is_playing(v); }
     bool is_playing(std::string_view name);
-    bool is_sound_playing(int sound) const { return mixer_.is_sound_playing(sound); }
+    bool is_sound_playing(int sound) const;
+
+    // Music that is not in memory yet can start as soon as the loader has it
+    // instead of stalling the frame that asks for it: play() then returns no
+    // voice, the track counts as playing, and it starts with the first mixed
+    // frame after it is ready. Off by default (tests and tools want the
+    // sound at once, frame for frame).
+    void set_defer_music(bool on) { defer_music_ = on; }
     bool is_paused(VoiceId v) const { return mixer_.is_paused(v); }
     void set_gain(VoiceId v, float gain, float ramp_ms = 0) { mixer_.set_gain(v, gain, ramp_ms); }
     void set_pitch(VoiceId v, float pitch) { mixer_.set_pitch(v, pitch); }
@@ -85,9 +92,13 @@ class AudioSystem {
   private:
     void collect_capture();
 
+    void start_ready_music();
+
     SoundBank bank_;
     Mixer mixer_;
     int64_t game_frame_ = 0;
+    bool defer_music_ = false;
+    std::vector<PlayParams> waiting_music_;  // asked for, still loading
     std::vector<float> captured_;
 };
 

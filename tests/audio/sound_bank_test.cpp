@@ -307,3 +307,32 @@ TEST(MusicMemory, OnlyAFewTracksStayResidentAndPlayingOnesAreKept) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(MusicMemory, DeferredMusicCountsAsPlayingAndStartsOnceReady) {
+    std::string dir = testing::TempDir() + "/zk-music-defer";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/sndSlow.fake") << "score";
+    AudioSystem audio;
+    audio.bank().add_search_dir(dir);
+    audio.bank().register_decoder(".fake", [](std::string_view, std::string&) {
+        PcmBuffer pcm;
+        pcm.samples.assign(2 * 44100, 0.25f);
+        return std::optional<PcmBuffer>(std::move(pcm));
+    });
+    int id = audio.bank().add_sound("sndSlow", 4, true);
+    audio.set_defer_music(true);
+    EXPECT_FALSE(audio.play(id, 100, true));  // no voice yet: it is loading
+    EXPECT_TRUE(audio.is_sound_playing(id));
+    audio.bank().wait_idle();
+    std::vector<float> out;
+    audio.mix_game_frame(out);
+    EXPECT_TRUE(audio.mixer().is_sound_playing(id));
+    audio.stop_sound(id);
+    EXPECT_FALSE(audio.is_sound_playing(id));
+}
+
+}  // namespace
+}  // namespace zk
