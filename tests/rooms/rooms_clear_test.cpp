@@ -124,6 +124,54 @@ TEST_P(RoomClearTest, HasARouteThroughEveryCoreToTheDoor) {
                       << " s)";
 }
 
+// Terrain kinds the hero lands on, and those of them that also stop him.
+bool carries(const RoomDef& d, int col, int row) {
+    auto it = d.legend.find(d.cell(col, row));
+    if (it == d.legend.end()) return false;
+    const std::string& k = it->second.kind;
+    return k == "objWall" || k == "objFloor" || k == "objBreakableWall" || k == "objBlueWall" ||
+           k == "objYellowWall" || k == "objGreenWall";
+}
+bool blocks(const RoomDef& d, int col, int row) {
+    auto it = d.legend.find(d.cell(col, row));
+    return carries(d, col, row) && it->second.kind != "objFloor";
+}
+
+// The door's x is its centre line and its box the 20 x 20 area above the
+// floor at y + 20; the hero's feet are at his y and his box spans x .. x + 19
+// and 30 px up. A door set a row too high still works for the validator (the
+// hero's body reaches it), so its footing is checked here.
+TEST_P(RoomClearTest, DoorAndHeroStandOnTheFloor) {
+    ASSERT_TRUE(booted);
+    const std::string& name = GetParam();
+    const RoomDef* def = game->rooms->room_def(game->room_index(name));
+    ASSERT_NE(def, nullptr);
+    for (const PlacedEntity& e : def->entities) {
+        const int x = int(e.x), y = int(e.y);
+        if (e.kind == "objDoor") {
+            SCOPED_TRACE(name + " door at " + std::to_string(x) + " " + std::to_string(y));
+            ASSERT_EQ(x % kCellSize, 0);
+            ASSERT_EQ(y % kCellSize, 0);
+            const int left = x / kCellSize - 1, row = y / kCellSize;
+            for (int col : {left, left + 1}) {
+                EXPECT_TRUE(carries(*def, col, row + 1)) << "no floor under column " << col;
+                EXPECT_FALSE(blocks(*def, col, row)) << "a wall in the doorway at column " << col;
+            }
+        } else if (e.kind == "objPlayer") {
+            SCOPED_TRACE(name + " hero at " + std::to_string(x) + " " + std::to_string(y));
+            ASSERT_EQ(y % kCellSize, 0);
+            const int first = x / kCellSize, last = (x + 19) / kCellSize, row = y / kCellSize;
+            bool footing = false;
+            for (int col = first; col <= last; ++col) {
+                footing |= carries(*def, col, row);
+                for (int r = (y - 30) / kCellSize; r < row; ++r)
+                    EXPECT_FALSE(blocks(*def, col, r)) << "the hero starts inside a wall";
+            }
+            EXPECT_TRUE(footing) << "the hero starts in the air";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomClearTest, ::testing::ValuesIn(real_rooms()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                              return info.param;
