@@ -137,20 +137,35 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
     std::vector<Record> records;
     std::vector<std::unique_ptr<GameSnapshot>> states;
     std::priority_queue<Node> open;
-    std::set<std::tuple<int, int, int, uint64_t, int>> seen;
-
+    // What makes two moments of play the same for the search: where the hero
+    // is and how fast he falls, in coarse cells, and everything that opens
+    // the way: which cores are struck (plain and coloured), which breakable
+    // walls are left, where moving cores are, whether the door is open.
+    std::set<std::vector<int>> seen;
+    const Kind* breakable = kind("objBreakableWall");
     auto key_of = [&](Instance& hero) {
-        uint64_t mask = 0;
-        int bit = 0;
-        g.world.with<objCore>([&](objCore& c) {
-            if (!c.lit() && bit < 64) mask |= uint64_t(1) << bit;
-            ++bit;
+        std::vector<int> key;
+        key.push_back(int(std::floor(hero.x / 5)));
+        key.push_back(int(std::floor(hero.y / 6)));
+        key.push_back(int(std::floor(get_number_field(hero, "vsp") * 1.5)));
+        int bits = 0, bit = 0;
+        g.world.with<objCoreP>([&](objCoreP& c) {
+            if (!c.lit()) bits |= 1 << (bit & 31);
+            if (++bit % 32 == 0) {
+                key.push_back(bits);
+                bits = 0;
+            }
+            if (c.hspeed != 0 || c.vspeed != 0) {
+                key.push_back(int(std::floor(c.x / 10)));
+                key.push_back(int(std::floor(c.y / 10)));
+            }
         });
+        key.push_back(bits);
+        if (breakable) key.push_back(g.world.count(breakable));
         int door = 0;
         g.world.with<objDoor>([&](objDoor& d) { door |= d.is_open(); });
-        double vsp = get_number_field(hero, "vsp");
-        return std::make_tuple(int(std::floor(hero.x / 6)), int(std::floor(hero.y / 6)),
-                               int(std::floor(vsp * 1.5)), mask, door);
+        key.push_back(door);
+        return key;
     };
     auto score = [&](Instance& hero, int frames) {
         // Lit cores first, then the nearest target: a lit core, else an open door.
@@ -176,6 +191,7 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
     open.push({score(*p0.hero, 0), 0});
     seen.insert(key_of(*p0.hero));
 
+    const bool doorless = g.world.count<objDoor>() == 0;
     int goal = -1;
     while (!open.empty() && res.expansions < opts.max_expansions) {
         Node n = open.top();
@@ -193,7 +209,8 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
                 step(g, a, opts.damage);
                 ++frames;
                 p = probe(g);
-                if (p.dead || p.through_door || g.world.pending_room() >= 0) {
+                if (p.dead || p.through_door || g.world.pending_room() >= 0 ||
+                    (doorless && res.cores > 0 && cores_lit(g.world) == 0)) {
                     finished = true;
                     break;
                 }

@@ -8,7 +8,10 @@
 // The search is best-first over short held inputs (left, right or nothing for
 // a few frames), restoring saved game states instead of replaying, and
 // skipping states it has already seen (the hero's position and fall speed in
-// coarse cells, which cores are struck, whether the door is open).
+// coarse cells, which cores are struck, which breakable walls are left,
+// where moving cores are, whether the door is open). In a room without a
+// door (a boss arena before its boss exists) the goal is every plain core
+// struck.
 #include <string>
 #include <vector>
 
@@ -17,7 +20,10 @@
 namespace zk {
 
 struct ValidatorOptions {
-    int decision_frames = 8;     // frames an input is held before the next choice
+    // Frames an input is held before the next choice. At 2.5 px a frame, 6
+    // frames make 15-px steps, which line up with every 5 px of the 20-px
+    // grid over a few choices (8 frames would only ever give whole cells).
+    int decision_frames = 6;
     int max_expansions = 40000;  // search budget per room
     int max_route_frames = 60 * 120;
     bool damage = false;  // false: hit points are topped up every frame
