@@ -1,0 +1,69 @@
+// A floor played as a player would: the validator finds a route through the
+// first drawn room of 1F, and the real game, steered by that route, takes the
+// room's door into the second drawn room.
+#include <gtest/gtest.h>
+
+#include "core/floors/floor_registry.h"
+#include "core/game_flow/game_flow.h"
+#include "core/sim_hooks.h"
+#include "core/validation/room_validator.h"
+#include "platform/headless/headless_platform.h"
+
+namespace zk {
+namespace {
+
+constexpr uint64_t kSeed = 11;
+
+std::string route_for(int room) {
+    HeadlessPlatform p(HeadlessConfig{});
+    GameOptions o;
+    o.seed = kSeed;
+    o.wait_for_sound_groups = true;
+    Game g(p, o);
+    std::string err;
+    EXPECT_TRUE(validator_boot(g, err)) << err;
+    ValidationResult r = validate_room(g, room);
+    EXPECT_TRUE(r.ok) << g.room_order.name_at(room) << ": " << r.reason;
+    return r.script;
+}
+
+TEST(FloorRoute, TheFirstDrawnRoomsDoorLeadsToTheSecond) {
+    HeadlessConfig cfg;
+    cfg.seed = kSeed;
+    HeadlessPlatform platform(cfg);
+    GameOptions opts;
+    opts.seed = kSeed;
+    opts.wait_for_sound_groups = true;
+    Game game(platform, opts);
+    SimSession session(game);
+    session.start_floor_after_boot = 101;
+    game.start();
+    // Boot, then the floor starts at once in its first drawn room.
+    for (int f = 0; f < 600 && game.global.floor_current_list.empty(); ++f) {
+        session.before_frame();
+        game.frame();
+    }
+    const std::vector<int> list = game.global.floor_current_list;
+    ASSERT_EQ(list.size(), 5u);
+    ASSERT_EQ(game.world.room(), list[0]);
+
+    // The route's frames count from the room's first frame: the next one.
+    InputScript relative;
+    std::string err;
+    ASSERT_TRUE(relative.parse(route_for(list[0]), err)) << err;
+    const uint64_t first = platform.frames_polled();
+    for (InputEvent e : relative.events()) {
+        e.frame += first;
+        platform.script().add(e);
+    }
+    for (int f = 0; f < 60 * 40 && game.world.room() == list[0]; ++f) {
+        session.before_frame();
+        game.frame();
+    }
+    EXPECT_EQ(game.world.room_name(), game.room_order.name_at(list[1]));
+    EXPECT_EQ(game.global.floor_current_number, 1);
+    EXPECT_EQ(game.global.hit_count, 0);
+}
+
+}  // namespace
+}  // namespace zk
