@@ -1,5 +1,7 @@
 #include "core/input/input.h"
 
+#include "core/game.h"
+#include "core/hud/hud.h"
 #include "engine/core/world.h"
 
 namespace zk {
@@ -37,11 +39,12 @@ bool input_left(const InputState& in) {
 bool input_right(const InputState& in) {
     return in.key_down(Key::Right) || pad_steers(in, +1);
 }
+// On phones the HUD's two touch zones press Left (37) and Right (39).
 bool input_left(const Instance& i) {
-    return input_left(world_of(i).input);
+    return input_left(world_of(i).input) || ui_virtual_key_held(game_of(i), 37);
 }
 bool input_right(const Instance& i) {
-    return input_right(world_of(i).input);
+    return input_right(world_of(i).input) || ui_virtual_key_held(game_of(i), 39);
 }
 
 }  // namespace zk

@@ -67,3 +67,45 @@ TEST(FloorRoute, TheFirstDrawnRoomsDoorLeadsToTheSecond) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// On a phone the two halves of the view are touch zones that steer.
+TEST(PhoneSteering, TouchingTheRightHalfSteersRightAndTheLeftHalfLeft) {
+    HeadlessConfig cfg;
+    cfg.runtime_type = kRuntimePhone;
+    HeadlessPlatform platform(cfg);
+    GameOptions opts;
+    opts.seed = 2;
+    opts.wait_for_sound_groups = true;
+    Game game(platform, opts);
+    SimSession session(game);
+    std::string err;
+    ASSERT_TRUE(session.set_room_after_boot("rm1FStage01", err)) << err;
+    std::string script =
+        "10 touch:0:250:200 down\n70 touch:0:250:200 up\n"
+        "80 touch:0:30:200 down\n140 touch:0:30:200 up\n";
+    ASSERT_TRUE(platform.script().parse(script, err)) << err;
+    game.start();
+    auto hero_x = [&] {
+        Instance* h = game.world.nth(KindRegistry::global().find("objPlayer"), 0);
+        return h ? double(h->x) : -1.0;
+    };
+    auto run_to = [&](uint64_t frame) {
+        while (platform.frames_polled() <= frame) {
+            session.before_frame();
+            game.frame();
+        }
+    };
+    run_to(9);
+    double start = hero_x();
+    run_to(72);
+    double right = hero_x();
+    EXPECT_GT(right, start + 100);
+    run_to(142);
+    EXPECT_LT(hero_x(), right - 100);
+}
+
+}  // namespace
+}  // namespace zk
