@@ -66,9 +66,9 @@ void BM_WorldFrame(benchmark::State& state) {
         w->end_frame();
     }
     state.counters["entities"] = double(state.range(0));
-    state.SetLabel("ns per frame");
+    state.SetLabel("per frame");
 }
-BENCHMARK(BM_WorldFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldFrame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 }  // namespace zk

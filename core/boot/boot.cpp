@@ -1,5 +1,8 @@
 #include "core/boot/boot.h"
 
+#include <algorithm>
+
+
 #include "core/audio/audio.h"
 #include "core/debug/debug_overlay.h"
 #include "core/display/screen_mode.h"
@@ -8,6 +11,8 @@
 #include "core/localisation/fonts.h"
 #include "core/localisation/language_set.h"
 #include "core/protected/variables.h"
+#include "engine/render/font.h"
+#include "engine/render/renderer.h"
 #include "services/achievements/achievements.h"
 #include "services/leaderboards/switch_leaderboard.h"
 #include "services/vibration/vibration.h"
@@ -246,8 +251,22 @@ void objDelayInit::on_timer(int n) {
 
 void objBootLogo::on_create() {
     Instance::on_create();
-    visible = false;
     timer[0] = kShowFrames;
+}
+
+void objBootLogo::on_draw_display(Renderer& r) {
+    // Fades in over a quarter second and out over the last quarter.
+    const int left = std::max(0, timer[0]);
+    const double fade = std::clamp(std::min(kShowFrames - left, left) / 15.0, 0.0, 1.0);
+    const View& v = world->view;
+    const Font& font = font_small(game_of(*this));
+    r.set_font(&font);
+    r.set_halign(HAlign::Centre);
+    r.set_valign(VAlign::Middle);
+    r.set_colour(Colour(230, 226, 214));
+    r.set_alpha(fade);
+    r.draw_text_transformed(v.width / 2.0, v.height / 2.0, "Zarkenly", 3, 3, 0);
+    r.set_alpha(1);
 }
 
 void objBootLogo::on_timer(int n) {

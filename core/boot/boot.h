@@ -34,8 +34,9 @@ class objDelayInit : public Instance {
     void on_timer(int n) override;
 };
 
-// The logo room's card until the real logo screen takes its place: it shows
-// for a short while and leads on as the logo does.
+// The logo room's card until the real logo screen takes its place: the
+// game's name fades in and out over a second, then it leads on as the logo
+// does.
 class objBootLogo : public Instance {
     ZK_KIND_BODY(objBootLogo)
 
@@ -43,6 +44,7 @@ class objBootLogo : public Instance {
     static constexpr int kShowFrames = 60;
     void on_create() override;
     void on_timer(int n) override;
+    void on_draw_display(Renderer& r) override;
 };
 
 // The sound group boot waits for before play can begin.
