@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -108,6 +109,31 @@ constexpr size_t kFileReadLimit = size_t(1) << 20;
 // never leaves a damaged or empty file: on failure the old file is
 // untouched, the temporary file is gone and false comes back with the
 // reason in `error`. `ops` (default: the real calls) lets tests fail a step.
+// Whole files kept in memory, for a platform with nowhere to save (no save
+// folder could be made, or a headless run without one).
+class MemoryFiles {
+  public:
+    bool read(const std::string& name, std::vector<uint8_t>& out) const {
+        for (const auto& [n, b] : files_)
+            if (n == name) {
+                out = b;
+                return true;
+            }
+        return false;
+    }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        for (auto& [n, b] : files_)
+            if (n == name) {
+                b = bytes;
+                return;
+            }
+        files_.emplace_back(name, bytes);
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files_;
+};
+
 bool write_file_atomic(const std::string& path, std::span<const uint8_t> bytes, std::string& error,
                        FileOps* ops = nullptr);
 // Reads a whole regular file, at most kFileReadLimit bytes. False when it is

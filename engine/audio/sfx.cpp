@@ -1,4 +1,5 @@
 #include "engine/audio/sfx.h"
+#include "engine/audio/dsp.h"
 
 #include <algorithm>
 #include <charconv>
@@ -368,19 +369,6 @@ std::optional<SfxProgram> sfx_parse(std::string_view text, std::vector<SfxDiagno
 
 namespace {
 
-// PolyBLEP: removes most of the aliasing of a naive square or saw, so that
-// high chip tones stay clean instead of whistling.
-float poly_blep(float t, float dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0f;
-    }
-    if (t > 1.0f - dt) {
-        t = (t - 1.0f) / dt;
-        return t * t + t + t + 1.0f;
-    }
-    return 0.0f;
-}
 
 struct Biquad {
     float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;

@@ -11,6 +11,7 @@
 // of kBlock frames and held (the envelope is interpolated) inside it: the
 // voices stay cheap enough to render a whole track in a fraction of a second.
 #include "engine/music/synth.h"
+#include "engine/audio/dsp.h"
 
 #include <algorithm>
 #include <array>
@@ -172,18 +173,6 @@ const SineTable& sine() {
 
 constexpr float kTurn = 1.0f / 4294967296.0f;  // one phase step in turns
 
-// Band-limits a step at phase 0: t and dt in turns.
-float poly_blep(float t, float dt) {
-    if (t < dt) {
-        t /= dt;
-        return t + t - t * t - 1.0f;
-    }
-    if (t > 1.0f - dt) {
-        t = (t - 1.0f) / dt;
-        return t * t + t + t + 1.0f;
-    }
-    return 0.0f;
-}
 
 struct Noise {
     uint32_t state;
@@ -580,7 +569,7 @@ Layout layout_of(const Score& score) {
         fx = std::max(fx, loops * kCombLen[kCombs - 1] / kRate +
                               double(kAllpassLen[0] + kAllpassLen[1] + 2 * kSpread) / kRate);
     }
-    l.tail = to_frames(tail + fx) + kBlock;
+    l.tail = to_frames(std::min(tail + fx, kMaxTailSeconds)) + kBlock;
     return l;
 }
 

@@ -4,12 +4,7 @@ namespace zk {
 
 bool HeadlessPlatform::read_file(const std::string& name, std::vector<uint8_t>& out) {
     if (cfg_.save_dir.empty()) {
-        for (auto& [n, b] : memory_files_)
-            if (n == name) {
-                out = b;
-                return true;
-            }
-        return false;
+        return memory_files_.read(name, out);
     }
     std::string error;
     const bool ok = read_whole_file(cfg_.save_dir + "/" + name, out, &error);
@@ -24,12 +19,7 @@ bool HeadlessPlatform::write_file(const std::string& name, const std::vector<uin
     }
     ++writes_;
     if (cfg_.save_dir.empty()) {
-        for (auto& [n, b] : memory_files_)
-            if (n == name) {
-                b = bytes;
-                return true;
-            }
-        memory_files_.emplace_back(name, bytes);
+        memory_files_.write(name, bytes);
         return true;
     }
     std::string error;

@@ -56,7 +56,7 @@ class HeadlessPlatform : public Platform {
     int writes_ = 0;
     int commits_ = 0;
     std::string last_file_error_;
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> memory_files_;
+    MemoryFiles memory_files_;
 };
 
 }  // namespace zk

@@ -595,12 +595,7 @@ void SdlPlatform::choose_save_dir(const std::string& wanted) {
 
 bool SdlPlatform::read_file(const std::string& name, std::vector<uint8_t>& out) {
     if (save_dir_.empty()) {
-        for (auto& [n, b] : memory_files_)
-            if (n == name) {
-                out = b;
-                return true;
-            }
-        return false;
+        return memory_files_.read(name, out);
     }
     std::string error;
     const bool ok = read_whole_file(save_dir_ + "/" + name, out, &error);
@@ -610,12 +605,7 @@ bool SdlPlatform::read_file(const std::string& name, std::vector<uint8_t>& out) 
 
 bool SdlPlatform::write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
     if (save_dir_.empty()) {
-        for (auto& [n, b] : memory_files_)
-            if (n == name) {
-                b = bytes;
-                return true;
-            }
-        memory_files_.emplace_back(name, bytes);
+        memory_files_.write(name, bytes);
         return true;
     }
     std::string error;

@@ -152,7 +152,7 @@ class SdlPlatform : public Platform {
 
     // Save files.
     std::string save_dir_;  // empty: memory only
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> memory_files_;
+    MemoryFiles memory_files_;
 };
 
 }  // namespace zk
