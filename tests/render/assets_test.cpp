@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 // PNG in and out, sprite notes, strips cut into frames and the sprite bank.
 #include <gtest/gtest.h>
 
@@ -185,10 +187,15 @@ TEST(SpriteStrip, BadGeometryIsReportedAndRecovered) {
 class SpriteBankFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::path(ZK_BINARY_DIR) / "render_test_sprites";
+        // CTest runs each case in its own process, side by side.
+        dir_ = fs::path(ZK_BINARY_DIR) /
+               ("render_test_sprites_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
+    void TearDown() override { fs::remove_all(dir_); }
     void write(const std::string& name, const std::string& bytes) {
         std::ofstream(dir_ / name, std::ios::binary) << bytes;
     }
