@@ -405,17 +405,17 @@ struct OnePole {
 };
 
 struct FilterState {
-    SfxFilter spec;
+    SfxFilter shape;
     Biquad bq;
     OnePole op;
     void design(float hz) {
-        if (spec.kind == SfxFilterKind::LowPass || spec.kind == SfxFilterKind::HighPass)
-            bq.design(spec.kind, hz, spec.q);
+        if (shape.kind == SfxFilterKind::LowPass || shape.kind == SfxFilterKind::HighPass)
+            bq.design(shape.kind, hz, shape.q);
         else
             op.design(hz);
     }
     float run(float x) {
-        switch (spec.kind) {
+        switch (shape.kind) {
             case SfxFilterKind::LowPass:
             case SfxFilterKind::HighPass:
                 return bq.run(x);
@@ -485,7 +485,7 @@ void render_trigger(const SfxPart& p, uint32_t seed, float ratio, float gain,
     std::vector<FilterState> filters;
     for (const SfxFilter& f : p.filters) {
         FilterState s;
-        s.spec = f;
+        s.shape = f;
         s.design(f.from_hz);
         filters.push_back(s);
     }
@@ -581,7 +581,7 @@ void render_trigger(const SfxPart& p, uint32_t seed, float ratio, float gain,
             if (filter_sweeps && i % 32 == 0) {
                 const float u = std::min(1.0f, float(double(i) / kRate) / sweep_s);
                 for (FilterState& s : filters)
-                    s.design(s.spec.from_hz * std::pow(s.spec.to_hz / s.spec.from_hz, u));
+                    s.design(s.shape.from_hz * std::pow(s.shape.to_hz / s.shape.from_hz, u));
             }
             for (FilterState& s : filters)
                 buf[i] = s.run(buf[i]);

@@ -88,8 +88,8 @@ def dust(n=5):
     """Landing puff, 12 x 8, origin at its bottom middle; rolls to the left."""
     frames = []
     w, h = 12, 8
-    spec = [(2.0, 0.0), (3.0, 0.0), (3.6, 0.15), (3.4, 0.45), (2.6, 0.75)]
-    for i, (r, er) in enumerate(spec):
+    rings = [(2.0, 0.0), (3.0, 0.0), (3.6, 0.15), (3.4, 0.45), (2.6, 0.75)]
+    for i, (r, er) in enumerate(rings):
         img = A.canvas(w, h)
         big = puff(w, r, 5.0 + i * 0.2, h - r + 0.3, ["7", "6", "5"], er, 40 + i)
         img[:, :] = big[:h, :w]
@@ -101,8 +101,8 @@ def dust(n=5):
 
 def dust2(n=6):
     frames = []
-    spec = [(3.0, 0.0), (4.5, 0.0), (5.5, 0.1), (6.0, 0.3), (6.0, 0.55), (5.5, 0.8)]
-    for i, (r, er) in enumerate(spec):
+    rings = [(3.0, 0.0), (4.5, 0.0), (5.5, 0.1), (6.0, 0.3), (6.0, 0.55), (5.5, 0.8)]
+    for i, (r, er) in enumerate(rings):
         img = puff(16, r, 8, 8, ["7", "6", "5"], er, 60 + i)
         frames.append(A.outline(img, "3") if i < 3 else img)
     return frames
@@ -110,8 +110,8 @@ def dust2(n=6):
 
 def dust3(n=6):
     frames = []
-    spec = [(4.0, 0.0), (6.0, 0.0), (7.5, 0.1), (8.5, 0.3), (8.5, 0.55), (8.0, 0.8)]
-    for i, (r, er) in enumerate(spec):
+    rings = [(4.0, 0.0), (6.0, 0.0), (7.5, 0.1), (8.5, 0.3), (8.5, 0.55), (8.0, 0.8)]
+    for i, (r, er) in enumerate(rings):
         img = puff(20, r, 10, 10, ["5", "4", "3"], er, 70 + i)
         # a second lobe makes it a billow, not a ball
         lobe = puff(20, r * 0.55, 10 + r * 0.45, 10 - r * 0.4, ["6", "5", "4"], er, 80 + i)
