@@ -255,9 +255,9 @@ void objBootLogo::on_create() {
 }
 
 void objBootLogo::on_draw_display(Renderer& r) {
-    // Fades in over a quarter second and out over the last quarter.
+    // Shows at once and fades out over its last quarter second.
     const int left = std::max(0, timer[0]);
-    const double fade = std::clamp(std::min(kShowFrames - left, left) / 15.0, 0.0, 1.0);
+    const double fade = std::clamp(left / 15.0, 0.0, 1.0);
     const View& v = world->view;
     const Font& font = font_small(game_of(*this));
     r.set_font(&font);

@@ -35,7 +35,7 @@ class objDelayInit : public Instance {
 };
 
 // The logo room's card until the real logo screen takes its place: the
-// game's name fades in and out over a second, then it leads on as the logo
+// game's name shows for a second and fades out, then it leads on as the logo
 // does.
 class objBootLogo : public Instance {
     ZK_KIND_BODY(objBootLogo)
