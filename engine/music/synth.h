@@ -18,6 +18,14 @@ struct Layout {
     int64_t tail = 0;   // frames a sound can outlast its note: releases, glides, echo, reverb
 };
 
+// The longest ringing-out a piece is given, s. The slowest echo the format
+// allows (8 beats at 20 a minute, feedback 0.9) would otherwise ring on for
+// over half an hour, so a few lines of text could ask for a gigabyte of
+// audio. The longest tail of the game's own music is about 15 s; an echo or
+// reverb that rings on past the cap is cut there (and a looping piece then
+// loops with a faint seam in that echo).
+constexpr double kMaxTailSeconds = 30;
+
 Layout layout_of(const Score& score);
 
 // The piece as heard from its start for `frames` frames, unnormalised
