@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace zk {
@@ -31,8 +32,13 @@ bool parse_number(std::string_view s, double& out) {
     if (tmp.empty()) return false;
     char* end = nullptr;
     out = std::strtod(tmp.c_str(), &end);
-    return end && *end == 0;
+    // strtod also reads "nan" and "inf", which no size or position can be.
+    return end && *end == 0 && std::isfinite(out);
 }
+
+// Entities may stand outside the room (off-screen spawners), but not so far
+// that their pixel boxes leave the range of an int.
+constexpr double kMaxEntityCoord = 1000000;  // px
 
 std::string_view next_word(std::string_view& s) {
     s = trim(s);
@@ -204,6 +210,10 @@ RoomDef parse_room(std::string_view text, std::string_view name, const RoomDef* 
             std::string_view xs = next_word(rest), ys = next_word(rest);
             if (!parse_number(xs, ex) || !parse_number(ys, ey)) {
                 report("entity lines are: KIND X Y [key=value ...]");
+                continue;
+            }
+            if (std::fabs(ex) > kMaxEntityCoord || std::fabs(ey) > kMaxEntityCoord) {
+                report("entity position is more than 1000000 px from the room's corner");
                 continue;
             }
             pe.x = ex;

@@ -1,5 +1,6 @@
 // Applying a placed entity's settings: built-in instance properties first,
 // then the kind's own fields by name.
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -10,11 +11,16 @@ namespace zk {
 
 namespace {
 
+// Settings are positions, speeds, scales, counts and times; none comes near a
+// million, and within that range a scaled box or an int field cannot overflow.
+// strtod also reads "nan" and "inf", which no setting can be.
+constexpr double kMaxSetting = 1e6;
+
 bool to_number(const std::string& s, double& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    if (end && *end == 0) return true;
+    if (end && *end == 0) return std::isfinite(out) && std::fabs(out) <= kMaxSetting;
     if (s == "true") { out = 1; return true; }
     if (s == "false") { out = 0; return true; }
     return false;

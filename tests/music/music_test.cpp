@@ -365,6 +365,24 @@ TEST(MusicRender, BadTextGivesNoBufferAndALine) {
     EXPECT_FALSE(render_music_seconds("tempo fast\n", 10, err));
 }
 
+// The slowest echo the format allows, fed back as far as it allows, on one
+// note: left alone it would ring on for over half an hour of audio.
+TEST(MusicRender, RingingOutIsCappedSoAFewLinesCannotAskForHours) {
+    const std::string text =
+        "tempo 20\ninst a wave=sine\necho beats=8 feedback=0.9\n"
+        "channel x inst=a echo=1\nsection A\n x: c4:4\nend\nsong A\n";
+    std::string err;
+    auto s = parse_score(text, err);
+    ASSERT_TRUE(s) << err;
+    const music::Layout lay = music::layout_of(*s);
+    EXPECT_EQ(lay.intro, 3 * kSampleRate);  // one beat at 20 a minute
+    EXPECT_GE(lay.tail, int64_t(music::kMaxTailSeconds * kSampleRate));
+    EXPECT_LE(lay.tail, int64_t((music::kMaxTailSeconds + 0.01) * kSampleRate));
+    auto b = render_music(text, err);
+    ASSERT_TRUE(b) << err;
+    EXPECT_EQ(b->frames(), lay.intro + lay.tail);
+}
+
 // [SECTION] The game's tracks
 
 const char* const kTracks[] = {"sndMusicA",     "sndMusicB",     "sndMusicC",     "sndMusicD",
@@ -446,6 +464,18 @@ class MusicTracks : public testing::Test {
     static std::map<std::string, TrackReport> reports_;
 };
 std::map<std::string, TrackReport> MusicTracks::reports_;
+
+// The cap on ringing-out must never cut into the game's own music.
+TEST(MusicTrackTails, EveryTrackRingsOutWellInsideTheCap) {
+    for (const char* name : kTracks) {
+        SCOPED_TRACE(name);
+        std::string err;
+        auto s = parse_score(read_file(std::string(ZK_SOURCE_DIR) + "/assets/music/" + name + ".mus"),
+                             err);
+        ASSERT_TRUE(s) << err;
+        EXPECT_LT(music::layout_of(*s).tail, int64_t(0.75 * music::kMaxTailSeconds * kSampleRate));
+    }
+}
 
 TEST_F(MusicTracks, EveryTrackRendersLevelledAndUnclipped) {
     for (const char* name : kTracks) {
