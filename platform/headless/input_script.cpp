@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace zk {
@@ -36,7 +37,8 @@ bool parse_float(std::string_view s, float& out) {
     if (t.empty()) return false;
     char* end = nullptr;
     out = std::strtof(t.c_str(), &end);
-    return end && *end == 0;
+    // strtof also reads "nan" and "inf"; a touch is always somewhere.
+    return end && *end == 0 && std::isfinite(out);
 }
 }  // namespace
 

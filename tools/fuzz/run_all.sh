@@ -32,7 +32,7 @@ run_one() {
     local t=$1 dir=$build/runs/$1
     mkdir -p "$dir" "$build/corpus/$t"
     (cd "$dir" && "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        "$build/corpus/$t" > log.txt 2>&1)
+        -dict="$repo/tools/fuzz/dict/numbers.dict" "$build/corpus/$t" > log.txt 2>&1)
 }
 declare -A pid_of
 failed=()

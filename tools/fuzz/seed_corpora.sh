@@ -45,6 +45,11 @@ for g in "$assets"/fonts/*.glyphs; do
     seed font_atlas "$(basename "${g%.glyphs}")" "$g" "${g%.glyphs}.png"
 done
 
+# The save loader: a real config0.dat (music on, Japanese, full screen).
+mkdir -p "$out/save_loader"
+printf '\x40\x11\x54\x4F\x06\x00\x00\x00\x02\x00\x01\x02\x00\x00\x58\x58\x00\x00\x00\x00' \
+    > "$out/save_loader/config-example"
+
 # Input scripts: the game has none on disk, so a few written here cover
 # every kind of event and a comment.
 mkdir -p "$out/input_script"
