@@ -60,9 +60,10 @@ int hp_value(const Globals& g, int slot) {
     return g.variables.is_live(slot) ? variable_get(g, slot) : 0;
 }
 
-// The camera leads the way the hero is steered: right minus left.
-int steer_direction(const World& w) {
-    return int(input_right(w.input)) - int(input_left(w.input));
+// The camera leads the way the hero is steered: right minus left, touch
+// zones included, exactly as he reads them.
+int steer_direction(const Instance& ui) {
+    return int(input_right(ui)) - int(input_left(ui));
 }
 
 bool key_code_to_key(int code, Key& out) {
@@ -355,7 +356,7 @@ void objUI::compute_target() {
         s.centre_x = hero->x + (hero->sprite() ? hero->sprite()->width / 2.0 : 0.0);
         s.last_floor_y = get_number_field(*hero, "last_floor_y", -10000);
         const double before = s.last_floor_y;
-        target_follow_hero(s, steer_direction(w));
+        target_follow_hero(s, steer_direction(*this));
         if (s.last_floor_y != before) set_number_field(*hero, "last_floor_y", s.last_floor_y);
 
         // The rising spikes: the camera never sinks so far that they fill

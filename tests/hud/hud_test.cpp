@@ -711,6 +711,48 @@ TEST(HudTouch, PhonesGetTwoSteeringZonesInScreenPixels) {
     EXPECT_EQ(ui_virtual_key_add(h.game, 10, 10, 20, 20, 13), 2);
 }
 
+TEST(HudTouch, TouchSteeringLeadsTheCameraAsTheKeysDo) {
+    // The touch zones steer the hero; the camera must lead the same way,
+    // or on a phone it lags behind every move he makes.
+    HudGame h(kRuntimePhone);
+    Globals& g = h.game.global;
+    Rng& rng = h.game.world.rng;
+    g.current_hp = variable_create(g, rng, 3);
+    g.current_hp_bonus = variable_create(g, rng, 0);
+    g.max_hp = variable_create(g, rng, 3);
+    g.screen_width = h.game.world.view.width;  // touch points in view pixels
+    RoomDef def;
+    def.name = "rmHudTouchLead";
+    def.width = 300;
+    def.height = 720;
+    LegendEntry wall;
+    wall.symbol = '#';
+    wall.kind = "objWall";
+    def.legend['#'] = wall;
+    def.terrain.assign(36, "#.............#");
+    def.terrain[0] = def.terrain[35] = "###############";
+    PlacedEntity hero;
+    hero.kind = "objPlayer";
+    hero.x = 140;
+    hero.y = 600;
+    def.entities.push_back(hero);
+    h.game.world.start_room_def(def);
+    objUI* ui = h.game.world.first<objUI>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_EQ(ui->virtual_keys, 2);
+    Instance* him = h.game.world.placed_entity(0);
+    ASSERT_NE(him, nullptr);
+    const double x0 = him->x;
+
+    InputFrame in;
+    in.touches[0] = {true, float(h.game.world.view.width - 20), 300};  // the right zone
+    h.game.world.run_frame(in);
+    h.game.world.end_frame();
+    EXPECT_DOUBLE_EQ(double(him->x), x0 + 2.5);
+    // +3 for the steering, then the lead gives back at most 1 px.
+    EXPECT_DOUBLE_EQ(ui->push_x, 2);
+}
+
 TEST(HudTouch, NoZonesOffPhonesAndNoControllerMeansNoIndex) {
     HudGame h;
     EXPECT_EQ(ui_virtual_key_add(h.game, 0, 0, 10, 10, 37), -1);
