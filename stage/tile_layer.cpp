@@ -89,6 +89,18 @@ void objTileLayer::paint(const RoomDef& room, const SpriteBank& sprites) {
             }
         }
     }
+    paint_decorations(room, sprites, r);
+}
+
+void objTileLayer::paint_decorations(const RoomDef& room, const SpriteBank& sprites, Renderer& r) {
+    for (const Decoration& d : room.decorations) {
+        const Sprite* spr = sprites.find(d.sprite);
+        if (!spr) {
+            if (world) world->report(room.name + " line " + std::to_string(d.line) + ": no sprite " + d.sprite);
+            continue;
+        }
+        r.draw_sprite(*spr, d.frame, d.x, d.y);
+    }
 }
 
 void objTileLayer::on_draw(Renderer& r) {

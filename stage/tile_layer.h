@@ -26,6 +26,9 @@ public:
     int tileset = 1;
 
 private:
+    // Static art from the room's [decoration] list, over the back wall and
+    // the terrain tiles.
+    void paint_decorations(const RoomDef& room, const SpriteBank& sprites, Renderer& r);
     Surface surface_;
 };
 

@@ -107,7 +107,7 @@ RoomDef parse_room(std::string_view text, std::string_view name, const RoomDef* 
                    std::vector<std::string>& errors) {
     RoomDef room;
     room.name = std::string(name);
-    enum class Section { Header, Legend, Terrain, Entities } section = Section::Header;
+    enum class Section { Header, Legend, Terrain, Entities, Decoration } section = Section::Header;
     bool explicit_size = false;
     int line_no = 0;
     size_t pos = 0;
@@ -129,6 +129,7 @@ RoomDef parse_room(std::string_view text, std::string_view name, const RoomDef* 
             if (s == "legend") section = Section::Legend;
             else if (s == "terrain") section = Section::Terrain;
             else if (s == "entities") section = Section::Entities;
+            else if (s == "decoration") section = Section::Decoration;
             else report("unknown section [" + std::string(s) + "]");
             continue;
         }
@@ -201,6 +202,26 @@ RoomDef parse_room(std::string_view text, std::string_view name, const RoomDef* 
                 continue;
             }
             room.legend[e.symbol] = std::move(e);
+        } else if (section == Section::Decoration) {
+            // SPRITE FRAME X Y
+            std::string_view rest = t;
+            Decoration d;
+            d.line = line_no;
+            d.sprite = std::string(next_word(rest));
+            double f = 0, dx = 0, dy = 0;
+            if (!parse_number(next_word(rest), f) || !parse_number(next_word(rest), dx) ||
+                !parse_number(next_word(rest), dy) || !trim(rest).empty()) {
+                report("decoration lines are: SPRITE FRAME X Y");
+                continue;
+            }
+            if (f < 0 || f > 1000 || std::fabs(dx) > kMaxEntityCoord || std::fabs(dy) > kMaxEntityCoord) {
+                report("decoration frame or position out of range");
+                continue;
+            }
+            d.frame = int(f);
+            d.x = dx;
+            d.y = dy;
+            room.decorations.push_back(std::move(d));
         } else {  // entities
             std::string_view rest = t;
             PlacedEntity pe;

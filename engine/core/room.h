@@ -1,9 +1,9 @@
 #pragma once
 // [SECTION] Room definitions
 // A room file is text: header lines `key = value`, then a [legend] that maps
-// terrain characters to kinds, a [terrain] grid of 20-px cells, and an ordered
+// terrain characters to kinds, a [terrain] grid of 20-px cells, an ordered
 // [entities] list of configured entities ("placed entity n" is the n-th line,
-// from 0). The format is documented in assets/rooms/README.md. The parser
+// from 0) and [decoration]: static art painted with the terrain. The format is documented in assets/rooms/README.md. The parser
 // takes bytes, never a file, so it can be tested and fuzzed.
 #include <map>
 #include <string>
@@ -31,6 +31,14 @@ struct PlacedEntity {
     int line = 0;  // source line, for reports
 };
 
+// Static art painted with the terrain: a frame of a sprite at a place.
+struct Decoration {
+    std::string sprite;
+    int frame = 0;
+    double x = 0, y = 0;  // px, the sprite's origin goes here
+    int line = 0;
+};
+
 struct RoomDef {
     std::string name;
     int width = 0, height = 0;  // px
@@ -38,6 +46,7 @@ struct RoomDef {
     std::map<char, LegendEntry> legend;
     std::vector<std::string> terrain;  // rows of cells, top first
     std::vector<PlacedEntity> entities;
+    std::vector<Decoration> decorations;
 
     char cell(int col, int row) const;  // '.' outside the grid
     const std::string* property(const std::string& key) const;

@@ -367,6 +367,23 @@ TEST_F(WorldTest, SettingsApplyRightAfterCreation) {
     EXPECT_NE(reports[0].find("nonsense"), std::string::npos);
 }
 
+TEST(RoomFile, DecorationsAreReadAndBadLinesReported) {
+    std::vector<std::string> errors;
+    RoomDef d = parse_room(
+        "[decoration]\n"
+        "sprDeco1 2 60 40   # a moonlit window\n"
+        "sprDeco1 3 60 60\n"
+        "sprDeco1 x 0 0\n"
+        "sprDeco1 1 0\n",
+        "rmDeco", nullptr, errors);
+    ASSERT_EQ(d.decorations.size(), 2u);
+    EXPECT_EQ(d.decorations[0].sprite, "sprDeco1");
+    EXPECT_EQ(d.decorations[0].frame, 2);
+    EXPECT_EQ(d.decorations[1].y, 60);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("line 4"), std::string::npos);
+}
+
 TEST_F(WorldTest, TerrainRunsMergeIntoOneStretchedInstance) {
     RoomDef d = room_from(
         "[legend]\n"
