@@ -89,6 +89,10 @@ std::u32string_view small_font_characters() {
     return chars;
 }
 
+// Bitmap glyphs are a dozen pixels tall. Metrics far past that are typing
+// slips, and left in they overflow the pen's arithmetic when text is laid out.
+constexpr int kMaxGlyphMetric = 1024;  // px
+
 bool parse_font_atlas(std::string_view index_text, const Image& atlas, FontAtlas& out,
                       std::vector<std::string>& errors) {
     const size_t errors_before = errors.size();
@@ -119,8 +123,14 @@ bool parse_font_atlas(std::string_view index_text, const Image& atlas, FontAtlas
             }
             const int x = v[0], y = v[1], gw = v[2], gh = v[3];
             if (gw < 0 || gh < 0 || x < 0 || y < 0 ||
-                (gw > 0 && gh > 0 && (x + gw > atlas.w || y + gh > atlas.h))) {
+                (gw > 0 && gh > 0 && (gw > atlas.w - x || gh > atlas.h - y))) {
                 report(line_no, "glyph rectangle lies outside the atlas");
+                continue;
+            }
+            auto metric_ok = [](int m) { return m >= -kMaxGlyphMetric && m <= kMaxGlyphMetric; };
+            if (!metric_ok(v[4]) || !metric_ok(v[5]) || !metric_ok(v[6])) {
+                report(line_no, "advance and offsets must lie within " +
+                                    std::to_string(kMaxGlyphMetric) + " px");
                 continue;
             }
             GlyphRecord g;
@@ -143,6 +153,9 @@ bool parse_font_atlas(std::string_view index_text, const Image& atlas, FontAtlas
         int n = 0;
         if (!parse_number(value, n)) {
             report(line_no, "'" + std::string(key) + "' must be a whole number");
+        } else if ((key == "line_height" || key == "ascent") && (n < 0 || n > kMaxGlyphMetric)) {
+            report(line_no, "'" + std::string(key) + "' must be from 0 to " +
+                                std::to_string(kMaxGlyphMetric));
         } else if (key == "line_height") {
             out.line_height = n, have_height = true;
         } else if (key == "ascent") {

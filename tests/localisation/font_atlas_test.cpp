@@ -77,6 +77,15 @@ TEST(FontAtlasIndex, BadLinesAreReportedAndSkipped) {
         {"line_height = tall", "whole number"},
         {"colour = 3", "unknown key"},
         {"just words", "expected 'key = value'"},
+        // The glyph-atlas fuzzer's first find: x + w overflowed an int.
+        {"U+0041 2147483647 0 2147483647 1 6 0 0", "outside the atlas"},
+        {"U+0041 0 2147483647 1 2147483647 6 0 0", "outside the atlas"},
+        // Metrics so large that laying out text overflowed the pen.
+        {"U+0041 0 0 1 1 2147483647 0 0", "within 1024 px"},
+        {"U+0041 0 0 1 1 6 -2147483648 0", "within 1024 px"},
+        {"U+0041 0 0 1 1 6 0 1025", "within 1024 px"},
+        {"line_height = 2147483647", "from 0 to 1024"},
+        {"ascent = -1", "from 0 to 1024"},
     };
     for (const Case& c : cases) {
         FontAtlas font;
