@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/audio/audio.h"
 #include "core/floors/floor_registry.h"
 #include "core/game_flow/score_counter.h"
 #include "core/protected/variables.h"
@@ -32,8 +33,9 @@ Instance* spawn(Game& g, const char* kind, double x, double y, int depth) {
     return inst;
 }
 
+// Through the game's sound call, so the capture tools hear it with its frame.
 void play(Game& g, const char* sound) {
-    g.audio.play(sound);
+    audio_play_sound(g, sound);
 }
 
 }  // namespace
@@ -79,7 +81,8 @@ void game_start(Game& g, int fade) {
         const size_t f = size_t(G.floor_current);
         // The floor's tracks render in the background while the game starts.
         if (!g.options.wait_for_sound_groups) {
-            for (const std::string& track : G.floor_music[f]) g.audio.bank().prefetch(g.audio.sound_id(track));
+            for (const std::string& track : G.floor_music[f])
+                g.audio.bank().prefetch(g.audio.sound_id(track));
             if (!G.floor_music_boss[f].empty())
                 g.audio.bank().prefetch(g.audio.sound_id(G.floor_music_boss[f]));
         }

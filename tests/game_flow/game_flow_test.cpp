@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "core/audio/audio.h"
 #include "core/floors/floor_registry.h"
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
@@ -217,6 +218,40 @@ TEST_F(GameFlow, DoorsLeadThroughTheDrawnRoomsToTheBoss) {
     EXPECT_EQ(g().world.room_name(), "rm1FBoss");
     EXPECT_EQ(platform.writes(), 0);  // no story slot, nothing saved
     EXPECT_EQ(fades, std::vector<int>(5, kFadeDoor));
+}
+
+TEST_F(GameFlow, APoolOfOnePlaysItsRoomAndThenTheBossRoom) {
+    start(301);
+    EXPECT_EQ(g().world.room_name(), "rm3FStage01");
+    take_door();
+    EXPECT_EQ(G().floor_current_number, 1);
+    EXPECT_EQ(g().world.room_name(), "rm3FBoss");
+}
+
+// The door's sounds go through the game's sound calls, so the tools that line
+// a capture up with the frames hear them too; the clear jingle only with music on.
+TEST_F(GameFlow, DoorSoundsAreHeardAndTheClearJingleNeedsMusic) {
+    std::vector<std::string> heard;
+    audio_set_play_hook(
+        [&](const Game&, std::string_view name, uint64_t) { heard.emplace_back(name); });
+    struct Case {
+        int id;
+        int music_on;
+        std::vector<std::string> sounds;
+    } cases[] = {
+        {101, 1, {"sndNextRoom"}},                // on to the next drawn room
+        {10001, 1, {"sndNextRoom", "sndClear"}},  // the single room of an extra stage
+        {10001, 0, {"sndNextRoom"}},
+    };
+    for (const Case& c : cases) {
+        G().is_music_on = c.music_on;
+        start(c.id);
+        heard.clear();
+        game_take_door(g(), *hero(), 140, 300);
+        EXPECT_EQ(heard, c.sounds) << c.id << " music " << c.music_on;
+        settle();
+    }
+    audio_set_play_hook({});
 }
 
 TEST_F(GameFlow, TheLastDoorOfAFixedFloorGivesTheClearAtOnce) {
