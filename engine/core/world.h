@@ -121,10 +121,12 @@ public:
     template <class F>
     void with(const Kind* kind, F&& f) {
         if (!kind) return;
-        auto& list = by_kind_list(kind);
-        size_t n = list.size();
+        // The list is looked up afresh for every instance: a callback that
+        // makes the room's first instance of another kind grows the table of
+        // lists, and a list held across it would be left dangling.
+        const size_t n = by_kind_list(kind).size();
         for (size_t i = 0; i < n; ++i) {
-            Instance* inst = list[i];
+            Instance* inst = by_kind_list(kind)[i];
             if (inst->active()) f(*inst);
         }
     }

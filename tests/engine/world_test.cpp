@@ -16,7 +16,7 @@ std::vector<std::string> g_log;
 
 class tstBase : public Instance {
     ZK_KIND_BODY(tstBase)
-public:
+  public:
     std::string tag;
     int created_timer = -1;
     void on_create() override {
@@ -39,7 +39,7 @@ ZK_KIND_ROOT(tstBase);
 
 class tstMid : public tstBase {
     ZK_KIND_BODY(tstMid)
-public:
+  public:
     double interval = 90;
     void fields(FieldVisitor& v) override {
         tstBase::fields(v);
@@ -55,7 +55,7 @@ ZK_KIND(tstLeaf, tstMid);
 
 class tstOther : public Instance {
     ZK_KIND_BODY(tstOther)
-public:
+  public:
     void on_create() override { set_mask_box(0, 0, 9, 9); }
 };
 ZK_KIND_ROOT(tstOther);
@@ -63,7 +63,7 @@ ZK_KIND_ROOT(tstOther);
 // Reacts to every tstBase (so also tstMid and tstLeaf).
 class tstToucher : public tstBase {
     ZK_KIND_BODY(tstToucher)
-public:
+  public:
     static void describe(KindSetup<tstToucher>& k) { k.contact<tstBase>(&tstToucher::touch); }
     void touch(tstBase& other) { g_log.push_back(tag + ":touch:" + other.tag); }
 };
@@ -72,7 +72,7 @@ ZK_KIND(tstToucher, tstBase);
 // Replaces the inherited reaction to tstBase with its own.
 class tstToucher2 : public tstToucher {
     ZK_KIND_BODY(tstToucher2)
-public:
+  public:
     static void describe(KindSetup<tstToucher2>& k) { k.contact<tstBase>(&tstToucher2::touch2); }
     void touch2(tstBase& other) { g_log.push_back(tag + ":touch2:" + other.tag); }
 };
@@ -87,7 +87,7 @@ T* make(World& w, const std::string& tag, double x = 0, double y = 0) {
 }
 
 class WorldTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { g_log.clear(); }
     std::vector<std::string> log_of(const std::string& prefix) {
         std::vector<std::string> out;
@@ -139,19 +139,20 @@ TEST_F(WorldTest, FrameRunsPhasesInOrder) {
     b->timer[1] = 1;
     b->timer[0] = 1;
     w.run_frame(in);
-    std::vector<std::string> want = {
-        "a:begin", "b:begin",           // begin steps, creation order
-        "b:timer0", "b:timer1", "a:timer3",  // timer 0 of all, then timer 1, ...
-        "a:step", "b:step",             // steps
-        "a:touch:b",                    // contacts (a and b overlap at 0,0)
-        "a:end", "b:end"};
+    std::vector<std::string> want = {"a:begin",   "b:begin",  // begin steps, creation order
+                                     "b:timer0",  "b:timer1",
+                                     "a:timer3",             // timer 0 of all, then timer 1, ...
+                                     "a:step",    "b:step",  // steps
+                                     "a:touch:b",            // contacts (a and b overlap at 0,0)
+                                     "a:end",     "b:end"};
     EXPECT_EQ(g_log, want);
 }
 
 TEST_F(WorldTest, TimersCountDownAndSwitchOff) {
     auto* a = make<tstBase>(w, "a");
     a->timer[2] = 3;
-    for (int f = 0; f < 5; ++f) w.run_frame(in);
+    for (int f = 0; f < 5; ++f)
+        w.run_frame(in);
     EXPECT_EQ(log_of("a:timer"), (std::vector<std::string>{"a:timer2"}));
     EXPECT_EQ(a->timer[2], -1);
 }
@@ -190,7 +191,7 @@ TEST_F(WorldTest, InvisibleInstancesStillReact) {
 
 class tstSpawner : public tstBase {
     ZK_KIND_BODY(tstSpawner)
-public:
+  public:
     void on_step() override {
         tstBase::on_step();
         if (!spawned) {
@@ -210,12 +211,35 @@ TEST_F(WorldTest, CreatedDuringStepJoinsFromTheNextPhase) {
     EXPECT_EQ(log_of("child"), (std::vector<std::string>{"child:end"}));
     g_log.clear();
     w.run_frame(in);
-    EXPECT_EQ(log_of("child"), (std::vector<std::string>{"child:begin", "child:step", "child:end"}));
+    EXPECT_EQ(log_of("child"),
+              (std::vector<std::string>{"child:begin", "child:step", "child:end"}));
+}
+
+// A kind whose name sorts after every other, so that no world has filed an
+// instance of it before the test below makes one.
+class tstzzLateKind : public Instance {
+    ZK_KIND_BODY(tstzzLateKind)
+};
+ZK_KIND_ROOT(tstzzLateKind);
+
+TEST_F(WorldTest, VisitingAKindSurvivesCreatingAKindNeverSeenBefore) {
+    // An enemy's fall throws pieces while every enemy is being visited: the
+    // first instance of a kind in a room must not upset the visit.
+    for (int i = 0; i < 20; ++i)
+        make<tstBase>(w, "b" + std::to_string(i));
+    std::vector<std::string> seen;
+    w.with<tstBase>([&](tstBase& b) {
+        seen.push_back(b.tag);
+        if (seen.size() == 1) w.create<tstzzLateKind>(0, 0);
+    });
+    ASSERT_EQ(seen.size(), 20u);
+    EXPECT_EQ(seen.back(), "b19");
+    EXPECT_EQ(w.count<tstzzLateKind>(), 1);
 }
 
 class tstKiller : public tstBase {
     ZK_KIND_BODY(tstKiller)
-public:
+  public:
     InstanceId victim = kNoone;
     void on_step() override {
         tstBase::on_step();
@@ -286,7 +310,8 @@ TEST_F(WorldTest, RestoredStateReplaysExactly) {
             w.end_frame();
             for (auto& i : w.all_instances())
                 trace.push_back(std::to_string(i->id) + "@" + std::to_string(i->x.get()) + "," +
-                                std::to_string(i->y.get()) + "r" + std::to_string(w.rng.next_u32()));
+                                std::to_string(i->y.get()) + "r" +
+                                std::to_string(w.rng.next_u32()));
         }
         trace.insert(trace.end(), g_log.begin(), g_log.end());
         return trace;
@@ -304,7 +329,7 @@ TEST_F(WorldTest, RestoredStateReplaysExactly) {
 // [SECTION] Rooms
 
 class TestRooms : public RoomSource {
-public:
+  public:
     std::vector<RoomDef> defs;
     int room_count() const override { return int(defs.size()); }
     std::string room_name(int i) const override { return defs[i].name; }
