@@ -8,12 +8,10 @@
 // his drawing put the sprite's origin on his centre line x + 10.
 //
 // Frame order: timers (0 landing frame, 1 hurt frames, 11 play-time clock),
-// the step (steering, water, the vertical move, landing and jumping), then at
-// the start of his end step his reactions to what he touches, then the
-// missile check, then drawing. He looks up what he touches by kind name
-// after the frame's contact phase, rather than through contact rules, so a
-// room works whichever gimmick kinds the build has; what he sees is the
-// same, since every step and move of the frame is done by then.
+// the step (steering, water, the vertical move, landing and jumping), then
+// his reactions to what he touches in the world's contact phase (declared in
+// describe(), by kind name, so a kind the build lacks simply never matches),
+// then the missile check in his end step, then drawing.
 #include "engine/core/instance.h"
 
 namespace zk {
