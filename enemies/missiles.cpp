@@ -15,10 +15,14 @@ void objEnmis::on_create() {
     depth = -10;
 }
 
-void objEnmis::on_step() { flash -= 0.125; }
+void objEnmis::on_step() {
+    flash -= 0.125;
+}
 
 void objEnmis::on_destroy() {
-    // Every removed missile leaves its vanish glow where it was.
+    // A removed missile leaves its vanish glow where it was, unless it had
+    // already faded (fading in or out): then it goes without a trace.
+    if (image_alpha <= 0.2) return;
     if (auto* fx = world->create<objEnemyMissileEffect>(x, y)) {
         fx->depth = depth;
         fx->set_direction(direction());

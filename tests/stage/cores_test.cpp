@@ -6,11 +6,13 @@
 #include "core/game.h"
 #include "core/handlers.h"
 #include "enemies/enemy_base.h"
+#include "enemies/missiles.h"
 #include "enemies/regular.h"
+#include "platform/headless/headless_platform.h"
 #include "stage/cores.h"
 #include "stage/door.h"
+#include "stage/effects.h"
 #include "stage/terrain.h"
-#include "platform/headless/headless_platform.h"
 
 namespace zk {
 namespace {
@@ -18,7 +20,7 @@ namespace {
 // Strikes cores like the hero but counts its bonus ticks.
 class tstStriker : public Instance {
     ZK_KIND_BODY(tstStriker)
-public:
+  public:
     int ticks = 0;
     void on_handler(int n) override { ticks += n == kHandlerCoreBonusTick; }
 };
@@ -27,7 +29,7 @@ ZK_KIND_ROOT(tstStriker);
 // A boss with a settable boss kind and hit points.
 class tstBoss : public objEnP {
     ZK_KIND_BODY(tstBoss)
-public:
+  public:
     void on_create() override {
         objEnP::on_create();
         set_sprite(&game_of(*this).sprites.get("sprEn0"));
@@ -37,7 +39,7 @@ public:
 ZK_KIND(tstBoss, objEnP);
 
 class StageTest : public ::testing::Test {
-protected:
+  protected:
     StageTest() : platform(HeadlessConfig{}), game(platform, GameOptions{"", 5, false}) {}
 
     void enter(const std::string& entities, const std::string& terrain = "") {
@@ -52,7 +54,8 @@ protected:
         return static_cast<T*>(game.world.nth(kind_of<T>(), n));
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) game.frame();
+        for (int i = 0; i < n; ++i)
+            game.frame();
     }
 
     HeadlessPlatform platform;
@@ -85,7 +88,9 @@ TEST_F(StageTest, StruckCoreIgnoresFurtherTouches) {
 }
 
 TEST_F(StageTest, RegularEnemiesFallWhenTheLastPlainCoreIsStruck) {
-    enter("objCore 0 0\nobjCore 40 0\nobjEn0 100 100\nobjEn0 160 100\nobjEn0 100 160\nobjDoor 200 200\n");
+    enter(
+        "objCore 0 0\nobjCore 40 0\nobjEn0 100 100\nobjEn0 160 100\nobjEn0 100 160\nobjDoor 200 "
+        "200\n");
     auto* a = nth<objCore>(0);
     auto* b = nth<objCore>(1);
     auto* s = game.world.create<tstStriker>(0, 300);
@@ -100,8 +105,24 @@ TEST_F(StageTest, RegularEnemiesFallWhenTheLastPlainCoreIsStruck) {
     EXPECT_TRUE(nth<objDoor>(0)->is_open());
 }
 
+TEST_F(StageTest, ClearAllRemovesEveryMissileAndOnlyVisibleOnesLeaveAGlow) {
+    enter("objCore 0 0\nobjEn0 100 100\nobjDoor 200 200\n");
+    auto* bright = game.world.create<objEnmis>(50, 150);
+    bright->hspeed = 2;
+    auto* faded = game.world.create<objEnmis>(150, 150);
+    faded->image_alpha = 0.2;  // fading out: it leaves nothing
+    nth<objCore>(0)->strike(*game.world.create<tstStriker>(0, 300));
+    EXPECT_EQ(game.world.count<objEnmis>(), 0);
+    ASSERT_EQ(game.world.count<objEnemyMissileEffect>(), 1);
+    auto* glow = game.world.first<objEnemyMissileEffect>();
+    EXPECT_EQ(double(glow->x), 50);
+    EXPECT_DOUBLE_EQ(glow->hspeed, 2);  // it carries on with the missile's motion
+}
+
 TEST_F(StageTest, BossLosesOnePointPerStrikeAndCoresRelight) {
-    enter("objCore 0 0\nobjCore 40 0\nobjCore 80 0\ntstBoss 100 100 hp=6 hp_max=6\nobjDoor 200 200\n");
+    enter(
+        "objCore 0 0\nobjCore 40 0\nobjCore 80 0\ntstBoss 100 100 hp=6 hp_max=6\nobjDoor 200 "
+        "200\n");
     auto* boss = nth<tstBoss>(0);
     auto* s = game.world.create<tstStriker>(0, 300);
     auto strike = [&](int i) { nth<objCore>(i)->strike(*s); };
@@ -125,7 +146,9 @@ TEST_F(StageTest, BossLosesOnePointPerStrikeAndCoresRelight) {
 }
 
 TEST_F(StageTest, LastRedCoreOpensTheGreenWallsAndShowsTheCoreBehind) {
-    enter("objRedCore 0 0\nobjRedCore 40 0\nobjGreenWall 100 100\nobjCore 100 100 visible=0\nobjEn0 200 200\n");
+    enter(
+        "objRedCore 0 0\nobjRedCore 40 0\nobjGreenWall 100 100\nobjCore 100 100 visible=0\nobjEn0 "
+        "200 200\n");
     auto* s = game.world.create<tstStriker>(0, 300);
     nth<objRedCore>(0)->strike(*s);
     EXPECT_EQ(game.world.count<objGreenWall>(), 1);
