@@ -33,6 +33,7 @@ VoiceId AudioSystem::play(int sound, int priority, bool loop, float gain) {
 
 VoiceId AudioSystem::play(int sound, PlayParams params) {
     if (sound < 0 || sound >= bank_.count()) return {};
+    bank_.mark_used(sound);
     auto pcm = bank_.loaded(sound);
     if (!pcm && defer_music_ && bank_.is_music(sound)) {
         params.sound = sound;

@@ -302,6 +302,10 @@ void SoundBank::trim_music(const Entry* keep) {
     }
 }
 
+void SoundBank::mark_used(int id) {
+    if (Entry* e = entry(id)) e->last_used.store(++use_clock_, std::memory_order_relaxed);
+}
+
 void SoundBank::prefetch(int id) {
     Entry* e = entry(id);
     if (!e || e->done.load(std::memory_order_acquire)) return;

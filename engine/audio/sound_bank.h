@@ -92,6 +92,9 @@ class SoundBank {
     // no voice is using goes first.
     static constexpr int kResidentMusic = 3;
     int resident_music() const;
+    // Notes that a sound was just played (the least recently played music
+    // is the first to go).
+    void mark_used(int id);
 
     void load_group_async(int group);
     // Queues every group of the table not queued yet, lowest first: after

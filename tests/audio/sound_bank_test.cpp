@@ -299,6 +299,11 @@ TEST(MusicMemory, OnlyAFewTracksStayResidentAndPlayingOnesAreKept) {
     // Asked for again, a track that was let go is made again.
     EXPECT_NE(bank.get(ids[1]), nullptr);
     EXPECT_EQ(decoded, 7);
+    // Playing a track counts as using it: the one played longest ago goes.
+    bank.mark_used(ids[5]);
+    ASSERT_NE(bank.get(ids[3]), nullptr);
+    EXPECT_NE(bank.loaded(ids[5]), nullptr);
+    EXPECT_EQ(bank.loaded(ids[1]), nullptr);
     // A prefetch loads on the loader thread.
     bank.prefetch(ids[2]);
     bank.wait_idle();
