@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""Draws a room's decoration into its layout and reports pieces that break the
+dressing rules.
+
+    python3 tools/rooms/check_decoration.py assets/rooms/rm1FStage03.room [...]
+
+The grid shows terrain, then the entities' cells in upper case (P hero, C core,
+D door, E enemy), then each decoration cell as a lower-case letter of its kind
+(b banner, w window, t torch bracket, c chain, s cobweb, r skull and rubble,
+h shield, k barrel, g portcullis). Reports, one a line:
+
+- a piece off the 20 px grid, on terrain, or on a cell another piece holds;
+- a piece over the cells of a core, the door (with its arch), the hero's
+  start or an enemy;
+- the top of a two-cell piece without its lower frame one cell down;
+- rubble or a barrel that does not stand on a wall or a one-way floor;
+- a cobweb not tucked into a top-left corner, a chain not hanging from
+  something;
+- a sprite that does not exist or a frame past its last.
+
+The exit status is 1 when anything was reported.
+"""
+import os
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), '..', '..'))
+CELL = 20
+
+# Frame meanings of the castle entrance decorations (sprDeco1).
+DECO1 = {0: 'b', 1: 'b', 2: 'w', 3: 'w', 4: 't', 5: 'c', 6: 's', 7: 'r', 8: 'h', 9: 'k', 10: 'g', 11: 'g'}
+TWO_CELL_TOPS = {0, 2, 10}  # the lower frame is the next one, one cell down
+STANDS_ON_FLOOR = {7, 9}
+SOLID = {'#', '-'}
+
+
+def read_room(path):
+    section, terrain, entities, decoration = None, [], [], []
+    for number, raw in enumerate(open(path, encoding='utf-8'), 1):
+        line = raw.rstrip('\n')
+        if line.startswith('[') and line.rstrip().endswith(']'):
+            section = line.strip()[1:-1]
+            continue
+        if section == 'terrain':
+            if line.startswith(';') or not line.strip():
+                continue
+            if line.startswith('|') and line.endswith('|'):
+                line = line[1:-1]
+            terrain.append(list(line))
+            continue
+        body = line.split('#', 1)[0].split()
+        if section == 'entities' and len(body) >= 3:
+            entities.append((body[0], float(body[1]), float(body[2])))
+        elif section == 'decoration' and body:
+            decoration.append((number, body))
+    return terrain, entities, decoration
+
+
+def sprite_frames(name):
+    path = os.path.join(ROOT, 'assets', 'sprites', name + '.sprite')
+    if not os.path.exists(path):
+        return None
+    for raw in open(path, encoding='utf-8'):
+        key, _, value = raw.split('#', 1)[0].partition('=')
+        if key.strip() == 'frames':
+            return int(value.split()[0])
+    return 1
+
+
+def reserved_cells(entities):
+    """Cells the dressing keeps clear, by what holds them."""
+    held = {}
+
+    def hold(c0, c1, r0, r1, what):
+        for r in range(r0, r1 + 1):
+            for c in range(c0, c1 + 1):
+                held[(r, c)] = what
+
+    for kind, x, y in entities:
+        if kind == 'objPlayer':  # 24 x 32, origin at his feet
+            hold(int((x - 12) // CELL), int((x + 11) // CELL), int((y - 32) // CELL), int((y - 1) // CELL), 'P')
+        elif kind == 'objDoor':  # 24 x 32, origin (12, 12); the guide arrow hangs 17 px above
+            hold(int((x - 12) // CELL), int((x + 11) // CELL), int((y - 17) // CELL), int((y + 19) // CELL), 'D')
+        elif kind == 'objEn0':  # 40 x 40 from its top-left corner
+            hold(int(x // CELL), int((x + 39) // CELL), int(y // CELL), int((y + 39) // CELL), 'E')
+        elif kind.endswith('Core'):
+            hold(int(x // CELL), int((x + 19) // CELL), int(y // CELL), int((y + 19) // CELL), 'C')
+    return held
+
+
+def check(path):
+    terrain, entities, decoration = read_room(path)
+    width = max((len(r) for r in terrain), default=0)
+    grid = [r + ['.'] * (width - len(r)) for r in terrain]
+    held = reserved_cells(entities)
+    problems, pieces = [], {}
+
+    def at(r, c):
+        return grid[r][c] if 0 <= r < len(grid) and 0 <= c < width else '#'
+
+    for number, body in decoration:
+        where = f'{os.path.basename(path)}:{number}'
+        if len(body) != 4:
+            problems.append(f'{where}: expected SPRITE FRAME X Y')
+            continue
+        sprite, frame, x, y = body[0], int(body[1]), float(body[2]), float(body[3])
+        frames = sprite_frames(sprite)
+        if frames is None:
+            problems.append(f'{where}: no sprite {sprite}')
+            continue
+        if not 0 <= frame < frames:
+            problems.append(f'{where}: {sprite} has no frame {frame}')
+            continue
+        if x % CELL or y % CELL:
+            problems.append(f'{where}: off the grid at {x:g} {y:g}')
+            continue
+        r, c = int(y // CELL), int(x // CELL)
+        if at(r, c) not in '. ':
+            problems.append(f'{where}: on terrain {at(r, c)!r}')
+        if (r, c) in held:
+            problems.append(f'{where}: over {held[(r, c)]}')
+        if (r, c) in pieces:
+            problems.append(f'{where}: cell already dressed')
+        pieces[(r, c)] = (sprite, frame)
+    for (r, c), (sprite, frame) in sorted(pieces.items()):
+        if sprite != 'sprDeco1':
+            continue
+        where = f'{os.path.basename(path)}: {sprite} {frame} at {c * CELL} {r * CELL}'
+        if frame in TWO_CELL_TOPS and pieces.get((r + 1, c)) != (sprite, frame + 1):
+            problems.append(f'{where}: top without its lower half')
+        if frame - 1 in TWO_CELL_TOPS and pieces.get((r - 1, c)) != (sprite, frame - 1):
+            problems.append(f'{where}: lower half without its top')
+        if frame in STANDS_ON_FLOOR and at(r + 1, c) not in SOLID:
+            problems.append(f'{where}: floats (nothing to stand on)')
+        if frame == 6 and not (at(r - 1, c) in SOLID and at(r, c - 1) in SOLID):
+            problems.append(f'{where}: cobweb out of a top-left corner')
+        if frame == 5 and at(r - 1, c) not in SOLID and pieces.get((r - 1, c)) != (sprite, 5):
+            problems.append(f'{where}: chain hangs from nothing')
+    for (r, c), what in held.items():
+        if 0 <= r < len(grid) and 0 <= c < width and grid[r][c] in '. ':
+            grid[r][c] = what
+    for (r, c), (sprite, frame) in pieces.items():
+        if 0 <= r < len(grid) and 0 <= c < width:
+            grid[r][c] = DECO1.get(frame, '?') if sprite == 'sprDeco1' else '?'
+    open_rows = [i for i, row in enumerate(grid) if any(ch != '#' for ch in row)]
+    open_cols = [j for j in range(width) if any(row[j] != '#' for row in grid)]
+    print(f'== {os.path.basename(path)}: {len(pieces)} pieces')
+    if open_rows and open_cols:
+        left, right = max(open_cols[0] - 1, 0), min(open_cols[-1] + 1, width - 1)
+        for i in range(max(open_rows[0] - 1, 0), min(open_rows[-1] + 2, len(grid))):
+            print(f'{i:3d} ' + ''.join(grid[i][left:right + 1]))
+    for p in problems:
+        print('  ' + p)
+    return problems
+
+
+def main(argv):
+    paths = argv[1:]
+    if not paths:
+        print(__doc__.strip())
+        return 2
+    bad = 0
+    for path in paths:
+        bad += len(check(path))
+    return 1 if bad else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
