@@ -187,7 +187,7 @@ void objEnP::death_effect() {
             if (g.global.is_music_on) {
                 with_named(w, "objUI", [&](Instance& ui) {
                     g.audio.stop_sound(int(get_number_field(ui, "current_music", -1)));
-                    g.audio.play("sndBossClear", 100, true);
+                    audio_play_sound(g, "sndBossClear", 100, true);
                     set_number_field(ui, "current_music", g.audio.sound_id("sndBossClear"));
                 });
             }

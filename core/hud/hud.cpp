@@ -1,5 +1,7 @@
 #include "core/hud/hud.h"
 
+#include "core/audio/audio.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -580,7 +582,7 @@ void objUI::choose_music() {
         const std::string& name = tracks[world->rng.below(uint32_t(tracks.size()))];
         const int id = audio.sound_id(name);
         if (id < 0) return;  // reported by the bank
-        audio.play(id, 100, true);
+        audio_play_sound(g, name, 100, true);
         current_music = id;
     };
 
@@ -596,7 +598,7 @@ void objUI::choose_music() {
             if (id < 0) return;
             if (!audio.is_sound_playing(id)) {
                 if (current_music >= 0) audio.stop_sound(current_music);
-                audio.play(id, 100, true);
+                audio_play_sound(g, boss_track, 100, true);
             }
             current_music = id;
         } else if (current_music < 0) {
