@@ -163,8 +163,12 @@ int stage_clear(Game& g) {
 void game_take_door(Game& g, Instance& hero, double door_x, double door_y) {
     Globals& G = g.global;
     if (G.floor_current < 0) {
-        // A room entered outside any game: the door just leads on.
-        game_goto(g, g.world.room() + 1, kFadeDoor);
+        // A room entered outside any game: the door just leads on, to the
+        // next room in the order. A room with no place in the order (made
+        // from a file) has no next room; it is left for the menu, as every
+        // exit from play is, rather than for the boot room.
+        const int here = g.world.room();
+        game_goto(g, here >= 0 ? here + 1 : g.room_index("rmMenu"), kFadeDoor);
         return;
     }
     if (G.save_current >= 0) g.save_profile();

@@ -295,6 +295,21 @@ TEST_F(GameFlow, ADoorOutsideAnyFloorLeadsToTheNextRoomAndKeepsTheHero) {
     EXPECT_EQ(G().floor_current_number, 0);
 }
 
+TEST_F(GameFlow, ADoorInARoomOutsideTheOrderLeadsToTheMenu) {
+    // A room made from a file has no place in the order, so no next room:
+    // its door must not start the game over from the boot room.
+    RoomDef def;
+    def.name = "rmFromAFile";
+    g().world.start_room_def(def);
+    ASSERT_EQ(g().world.room(), -1);
+    G().floor_current = -1;
+    objFlowTestHero* h = hero();
+    game_take_door(g(), *h, 0, 0);
+    EXPECT_TRUE(h->alive());
+    settle();
+    EXPECT_EQ(g().world.room_name(), "rmMenu");
+}
+
 TEST_F(GameFlow, StoryPlaySavesTheProfileAtEveryDoor) {
     G().save_current = 1;
     G().save_stage[1] = 201;
