@@ -16,6 +16,8 @@ h shield, k barrel, g portcullis). Reports, one a line:
 - rubble or a barrel that does not stand on a wall or a one-way floor;
 - a cobweb not tucked into a top-left corner, a chain not hanging from
   something;
+- a piece over an arrow slit of the castle entrance's back wall (the slit
+  would show round its edges);
 - a sprite that does not exist or a frame past its last.
 
 The exit status is 1 when anything was reported.
@@ -66,6 +68,29 @@ def sprite_frames(name):
     return 1
 
 
+def back_frame(col, row, tileset, frames):
+    """The back-wall frame the tile layer scatters on a cell: frame 0 on most,
+    a variant on about one in six, picked by the same hash as the game's."""
+    m = 0xFFFFFFFF
+    h = ((col * 73856093) & m) ^ ((row * 19349663) & m) ^ ((tileset * 83492791) & m)
+    h ^= h >> 13
+    h = (h * 0x5BD1E995) & m
+    h ^= h >> 15
+    if frames > 1 and h % 100 < 18:
+        return 1 + (h >> 8) % (frames - 1)
+    return 0
+
+
+def tileset_of(path):
+    for raw in open(path, encoding='utf-8'):
+        key, _, value = raw.split('#', 1)[0].partition('=')
+        if key.strip() == 'tileset':
+            return max(1, int(value.split()[0]))
+        if raw.startswith('['):
+            break
+    return 1
+
+
 def reserved_cells(entities):
     """Cells the dressing keeps clear, by what holds them."""
     held = {}
@@ -93,6 +118,8 @@ def check(path):
     grid = [r + ['.'] * (width - len(r)) for r in terrain]
     held = reserved_cells(entities)
     problems, pieces = [], {}
+    tileset = tileset_of(path)
+    back_frames = sprite_frames(f'sprBack{tileset}') or 1
 
     def at(r, c):
         return grid[r][c] if 0 <= r < len(grid) and 0 <= c < width else '#'
@@ -120,6 +147,8 @@ def check(path):
             problems.append(f'{where}: over {held[(r, c)]}')
         if (r, c) in pieces:
             problems.append(f'{where}: cell already dressed')
+        if tileset == 1 and back_frame(c, r, tileset, back_frames) == 3:
+            problems.append(f'{where}: over an arrow slit in the back wall')
         pieces[(r, c)] = (sprite, frame)
     for (r, c), (sprite, frame) in sorted(pieces.items()):
         if sprite != 'sprDeco1':

@@ -5,7 +5,7 @@ so its dressing can be judged at a glance without walking the camera round.
     /usr/bin/python3 tools/rooms/render_room.py assets/rooms/rm1FStage03.room out.png [--scale 2] [--full]
 
 An approximation of the game's picture, not the game's renderer: the back wall
-is plain ashlar (the game scatters its variants), walls take their neighbour
+scatters its variants as the game does, walls take their neighbour
 frame, one-way floors their end pieces, and cores, the door, enemies and the
 hero are drawn with their first frame. Without --full the solid outer wall is
 trimmed to one cell. Terrain kinds that draw themselves (breakables, gates,
@@ -63,10 +63,11 @@ def render(path, full=False):
         return not (0 <= r < len(grid) and 0 <= c < width) or grid[r][c] == '#'
 
     out = Image.new('RGBA', (width * CELL, len(grid) * CELL), (0, 0, 0, 255))
-    back, walls, floors = sheet('sprBack1'), sheet('sprWall1'), sheet('sprFloor1')
+    tileset = deco.tileset_of(path)
+    back, walls, floors = sheet(f'sprBack{tileset}'), sheet(f'sprWall{tileset}'), sheet(f'sprFloor{tileset}')
     for r, row in enumerate(grid):
         for c, ch in enumerate(row):
-            out.alpha_composite(back.frame(0), (c * CELL, r * CELL))
+            out.alpha_composite(back.frame(deco.back_frame(c, r, tileset, back.frames)), (c * CELL, r * CELL))
     for _, body in decoration:
         if len(body) == 4 and deco.sprite_frames(body[0]):
             out.alpha_composite(sheet(body[0]).frame(int(body[1])), (int(float(body[2])), int(float(body[3]))))
