@@ -432,7 +432,9 @@ TEST_F(Hero, DoorIsTakenOnTheLandingFrameOnly) {
     objPlayer* q = enter("objPlayer 140 340\nobjDoor 150 320\n");
     run(1);
     EXPECT_EQ(q->floor_frame, 1);
-    EXPECT_EQ(target, 0) << "outside a floor the next room of the order follows";
+    // Outside a floor the next room of the order follows; this hand-made
+    // room has no place in the order, so the menu does.
+    EXPECT_EQ(target, g().room_index("rmMenu"));
     EXPECT_TRUE(q->alive()) << "outside a floor he stays";
     g().transition_start = nullptr;
 }
