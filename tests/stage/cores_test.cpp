@@ -145,6 +145,26 @@ TEST_F(StageTest, BossLosesOnePointPerStrikeAndCoresRelight) {
     EXPECT_TRUE(nth<objDoor>(0)->is_open());
 }
 
+TEST_F(StageTest, StoryBossFallsWithEightBlastsElevenFramesApart) {
+    enter("objCore 0 0\ntstBoss 100 100 hp=1 hp_max=1 is_boss=1\nobjDoor 200 200\n");
+    auto* boss = nth<tstBoss>(0);
+    nth<objCore>(0)->strike(*game.world.create<tstStriker>(0, 300));
+    EXPECT_EQ(boss->beat, 1);  // the first blast comes at once
+    EXPECT_TRUE(nth<objDoor>(0)->is_open());
+    for (int blast = 2; blast <= 8; ++blast) {
+        frames(10);
+        EXPECT_EQ(boss->beat, blast - 1);
+        frames(1);
+        EXPECT_EQ(boss->beat, blast);
+    }
+    frames(10);
+    EXPECT_EQ(int(boss->image_index), 0);
+    frames(1);  // 88 frames after the fall: the death effects
+    EXPECT_EQ(int(boss->image_index), 1);
+    EXPECT_EQ(boss->beat, 8);
+    EXPECT_EQ(boss->timer[objEnP::kBlastTimer], -1);
+}
+
 TEST_F(StageTest, LastRedCoreOpensTheGreenWallsAndShowsTheCoreBehind) {
     enter(
         "objRedCore 0 0\nobjRedCore 40 0\nobjGreenWall 100 100\nobjCore 100 100 visible=0\nobjEn0 "
