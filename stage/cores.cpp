@@ -2,6 +2,7 @@
 
 #include "core/audio/audio.h"
 #include "core/game.h"
+#include "core/game_flow/game_flow.h"
 #include "core/handlers.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
@@ -23,13 +24,6 @@ ZK_KIND_ROOT(objCoreTrigger);
 namespace {
 
 const Sprite* spr(const Instance& i, const char* name) { return &game_of(i).sprites.get(name); }
-
-// Strikes count toward the statistics on every registered floor but the
-// tutorial.
-bool strikes_count(const Globals& g) {
-    return g.floor_current >= 0 && g.floor_current < int(g.floor_id.size()) &&
-           g.floor_id[g.floor_current] != 1;
-}
 
 void ring_at(World& w, double cx, double cy, uint32_t tint) {
     auto* ring = w.create<objCircleOn>(cx, cy);
@@ -103,7 +97,7 @@ void objCore::strike(Instance& striker) {
         if (Instance* b = world->create_kind(beam, centre_x(), centre_y())) b->depth = -6;
     }
     ring_at(*world, centre_x(), centre_y(), 0x20BB20);
-    if (strikes_count(g.global)) {
+    if (stage_is_current_normal(g.global)) {
         g.global.switch_count += 1;
         achievement_set(g, 3, g.global.switch_count);
     }
