@@ -81,6 +81,32 @@ std::vector<Instance*> instance_place_array(const Instance& self, double px, dou
     return out;
 }
 
+namespace {
+
+// The end of both gravity steps: with a contact, snap y to a whole pixel and
+// step up to it one pixel at a time (a landing when falling or resting, a
+// bump of the head, which is no landing, when rising); without, fall by vsp
+// and gain speed up to the terminal speed.
+Instance* settle_vertical(Instance& self, double& vsp, Instance* contact, bool in_water) {
+    if (contact) {
+        self.y = std::round(double(self.y));
+        if (vsp >= 0) {
+            move_contact_instance(self, *contact, 0, 1, approach_steps(vsp));
+            vsp = 0;
+            return contact;
+        }
+        move_contact_instance(self, *contact, 0, -1, approach_steps(vsp));
+        vsp = 0;
+        return nullptr;
+    }
+    self.y += vsp;
+    vsp += in_water ? kGravityWater : kGravity;
+    if (vsp > kTerminalSpeed) vsp = kTerminalSpeed;
+    return nullptr;
+}
+
+}  // namespace
+
 Instance* entity_gravity_step(Instance& self, double& vsp) {
     World& w = world_of(self);
     // A rising floor lifts the mover wherever it stands, so that nobody is
@@ -107,22 +133,7 @@ Instance* entity_gravity_step(Instance& self, double& vsp) {
         if (!contact || c->bbox_top() < contact->bbox_top()) contact = c;
     }
 
-    if (contact) {
-        self.y = std::round(double(self.y));
-        if (vsp >= 0) {
-            move_contact_instance(self, *contact, 0, 1, approach_steps(vsp));
-            vsp = 0;
-            return contact;
-        }
-        // A bump of the head is not a landing.
-        move_contact_instance(self, *contact, 0, -1, approach_steps(vsp));
-        vsp = 0;
-        return nullptr;
-    }
-    self.y += vsp;
-    vsp += in_water ? kGravityWater : kGravity;
-    if (vsp > kTerminalSpeed) vsp = kTerminalSpeed;
-    return nullptr;
+    return settle_vertical(self, vsp, contact, in_water);
 }
 
 bool entity_move_horizontal(Instance& self, double dx) {
@@ -151,21 +162,7 @@ Instance* piece_gravity_step(Instance& self, double& vsp) {
     const double probe_y = vsp < 0 ? self.y + vsp - 1 : self.y + vsp + 1;
     const bool in_water = water_kind() && w.place_meeting(self, self.x, self.y, water_kind());
     Instance* contact = w.place(self, self.x, probe_y, solid_kinds());
-    if (contact) {
-        self.y = std::round(double(self.y));
-        if (vsp >= 0) {
-            move_contact_instance(self, *contact, 0, 1, approach_steps(vsp));
-            vsp = 0;
-            return contact;
-        }
-        move_contact_instance(self, *contact, 0, -1, approach_steps(vsp));
-        vsp = 0;
-        return nullptr;
-    }
-    self.y += vsp;
-    vsp += in_water ? kGravityWater : kGravity;
-    if (vsp > kTerminalSpeed) vsp = kTerminalSpeed;
-    return nullptr;
+    return settle_vertical(self, vsp, contact, in_water);
 }
 
 bool piece_move_horizontal(Instance& self, double dx) {
