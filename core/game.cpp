@@ -7,9 +7,20 @@
 #include "engine/music/music.h"
 #include "engine/render/sprite.h"
 #include "persistence/save_system.h"
-#include "stage/tile_layer.h"
 
 namespace zk {
+
+namespace {
+std::map<std::string, GamePluginFn>& plugins() {
+    static std::map<std::string, GamePluginFn> p;
+    return p;
+}
+}  // namespace
+
+bool add_game_plugin(const char* name, GamePluginFn install) {
+    plugins()[name] = install;
+    return true;
+}
 
 Game::Game(Platform& p, GameOptions opts)
     : platform(p),
@@ -30,12 +41,6 @@ Game::Game(Platform& p, GameOptions opts)
     for (auto& pr : sprites.problems())
         log(pr);
     world.sprite_lookup = [this](const std::string& n) { return sprites.find(n); };
-    world.on_room_created = [this](World& w, const RoomDef* def) {
-        if (def && !def->terrain.empty()) {
-            auto* tiles = w.create<objTileLayer>(0, 0);
-            tiles->paint(*def, sprites);
-        }
-    };
     view_surface.create(world.view.width, world.view.height);
     renderer.set_base_target(&view_surface);
     // Music tracks are scores rendered on the bank's worker threads.
@@ -48,6 +53,8 @@ Game::Game(Platform& p, GameOptions opts)
     audio.set_defer_music(!options.wait_for_sound_groups);
     if (!audio.load_assets(asset_dir))
         log("cannot read the sound bank in " + asset_dir + "/sounds");
+    for (const auto& [name, install] : plugins())
+        install(*this);
 }
 
 Game::~Game() = default;
@@ -60,8 +67,8 @@ void Game::start() {
     world.start_room(0);
 }
 
-void Game::frame() {
-    InputFrame in = platform.poll_input();
+FrameOutput Game::frame(const InputFrame& input) {
+    InputFrame in = input;
     {
         bool& back = in.keys[size_t(Key::Backspace)];
         back = (back && backspace_key_enabled) ||
@@ -74,8 +81,12 @@ void Game::frame() {
     draw();
     world.end_frame();
     audio.mix_game_frame(audio_frame_);
-    platform.queue_audio(audio_frame_.data(), int(audio_frame_.size() / 2));
     ++frames_run_;
+    FrameOutput out;
+    out.picture = &view_surface.image();
+    out.sound = audio_frame_.data();
+    out.sound_frames = int(audio_frame_.size() / 2);
+    return out;
 }
 
 void Game::draw() {

@@ -12,7 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/floors/room_order.h"
-#include "core/globals.h"
+#include "state/globals.h"
 #include "core/localisation/language_data.h"
 #include "engine/assets/room_library.h"
 #include "engine/audio/audio_system.h"
@@ -26,6 +26,21 @@
 #include "platform/platform.h"
 
 namespace zk {
+
+class ServiceSeam;
+class Game;
+
+// Layers above core fit themselves into every Game as it is made (the stage
+// lays each room's tile layer, the services layer answers the service seam),
+// so that tests, tools and the desktop all get the same game. Each registers
+// once from its own .cpp:
+//     ZK_GAME_PLUGIN(tile_layer, install_tile_layer);
+// Plugins run at the end of Game's constructor in name order, so the order
+// never depends on the order static initialisers ran in.
+using GamePluginFn = void (*)(Game&);
+bool add_game_plugin(const char* name, GamePluginFn install);
+#define ZK_GAME_PLUGIN(Name, Fn) \
+    [[maybe_unused]] static const bool zk_game_plugin_##Name = ::zk::add_game_plugin(#Name, Fn)
 
 struct GameOptions {
     std::string asset_dir;  // empty: find_asset_dir()
@@ -54,8 +69,11 @@ class Game {
 
     // Enters room 0 (rmInit), whose set-up starts boot.
     void start();
-    // One whole frame: input, simulation, drawing, the room change.
-    void frame();
+    // One whole frame on this frame's input: simulation, drawing, the room
+    // change and the frame's sound. The picture and sound handed back stay
+    // valid until the next frame. The platform's loop calls this; the game
+    // never asks the OS for input itself.
+    FrameOutput frame(const InputFrame& input);
     // Draws the room and the display layer into view_surface.
     void draw();
     // Saving and restoring the whole state (debug tools, the room validator).
@@ -66,6 +84,9 @@ class Game {
     uint64_t frames_run() const { return frames_run_; }
 
     Platform& platform;
+    // The platform services behind gameplay's reports (core/services.h);
+    // installed by the services layer, owned by it.
+    ServiceSeam* services = nullptr;
     World world;
     SpriteBank sprites;
     AudioSystem audio;
@@ -152,6 +173,13 @@ class Game {
     std::deque<Font> fonts_;          // a deque: handed-out pointers stay put
     std::vector<float> audio_frame_;  // one frame of mixed stereo sound
 };
+
+// One frame of the loop on the platform the game was made with: the
+// platform takes its next input record, runs the game's frame with it and
+// queues the frame's sound. Headless runs and tests step the game this way.
+inline void step_game(Game& g) {
+    g.platform.step([&g](const InputFrame& in) { return g.frame(in); });
+}
 
 inline Game& game_of(const Instance& i) {
     return *static_cast<Game*>(i.world->owner);

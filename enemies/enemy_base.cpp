@@ -3,45 +3,28 @@
 #include <algorithm>
 
 #include "core/audio/audio.h"
+#include "core/camera.h"
 #include "core/game.h"
-#include "core/handlers.h"
-#include "core/hud/hud.h"
+#include "core/services.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite.h"
 #include "enemies/missiles.h"
-#include "services/vibration/vibration.h"
+#include "physics/effects.h"
 #include "stage/cores.h"
 #include "stage/door.h"
-#include "stage/effects.h"
 
 namespace zk {
 
 ZK_KIND_ROOT(objEnP);
 
-namespace {
+// [SECTION] Creation, the frame and the hooks
 
-const Kind* kind_named(const char* name) { return KindRegistry::global().find(name); }
-
-// Acts on every instance of a kind that may not be built yet.
-template <class F>
-void with_named(World& w, const char* name, F&& f) {
-    if (const Kind* k = kind_named(name)) w.with(k, f);
+void objEnP::describe(KindSetup<objEnP>& k) {
+    k.answer<BeamHit>(&objEnP::on_beam_hit);
+    k.answer<ColourSetStruck>(&objEnP::on_colour_set_struck);
 }
-
-// The orb frame that matches a story boss's sprite.
-int orb_frame_for(const Sprite* s) {
-    static const char* names[12] = {"sprBoss1F1", "sprBoss1F2", "sprBoss2F1", "sprBoss2F2",
-                                    "sprBoss4F1", "sprBoss4F2", "sprBoss5F1", "sprBoss5F2",
-                                    "sprBoss7F1", "sprBoss7F2", "sprBoss8F1", "sprBoss8F2"};
-    if (!s) return 0;
-    for (int i = 0; i < 12; ++i)
-        if (s->name == names[i]) return i;
-    return 0;
-}
-
-}  // namespace
 
 void objEnP::on_create() {
     hp = 1;
@@ -50,6 +33,7 @@ void objEnP::on_create() {
     is_boss = kRegular;
     flash = 0;
     beat = 0;
+    fallen = false;
     image_speed = 0;
 }
 
@@ -60,6 +44,7 @@ void objEnP::fields(FieldVisitor& v) {
     v.field("is_boss", is_boss);
     v.field("flash", flash);
     v.field("beat", beat);
+    v.field("fallen", fallen);
 }
 
 double objEnP::centre_x() const {
@@ -72,27 +57,42 @@ double objEnP::centre_y() const {
     return s ? y - s->yorigin + s->height / 2.0 : double(y);
 }
 
-void objEnP::on_begin_step() { flash -= 0.4; }
+void objEnP::on_begin_step() {
+    flash -= 0.4;
+    enemy_begin_step();
+}
+
+void objEnP::on_step() { enemy_step(); }
+
+void objEnP::on_end_step() { enemy_end_step(); }
 
 void objEnP::on_timer(int n) {
-    if (n == kBlastTimer) blast_step();
+    if (n == kBlastTimer)
+        blast_step();
+    else
+        enemy_timer(n);
 }
 
-void objEnP::on_handler(int n) {
-    switch (n) {
-        case kHandlerHit: hit(); break;
-        case kHandlerClearAll: clear_all(); break;
-        case kHandlerDeathEffect: death_effect(); break;
-        case kHandlerBlueSet:
-        case kHandlerYellowSet:
-        case kHandlerRedSet: colour_set(n); break;
-        default: break;
-    }
+const Sprite* objEnP::beam_piece_look() const {
+    if (is_boss == kExtraBoss) return nullptr;
+    return &game_of(*this).sprites.get(is_boss == kStoryBoss ? "sprEnemyParticleBlack"
+                                                             : "sprEnemyParticle");
 }
+
+void objEnP::on_beam_hit(BeamHit& m) {
+    m.beam.reach(centre_x(), centre_y(), beam_piece_look());
+    hit();
+}
+
+void objEnP::on_colour_set_struck(ColourSetStruck& m) { colour_set(m.colour); }
 
 // [SECTION] Hit and clear-all
 
 void objEnP::hit() {
+    // A fallen enemy takes no more beams: a fallen boss would otherwise fall
+    // again (a second clear-all, its sound stopped anew), and a surviving
+    // boss beside it would bring back the cores of a cleared room.
+    if (fallen) return;
     int lit = cores_lit(*world);
     flash = 1;
     audio_play_sound(*this, "sndHurt", 5);
@@ -113,93 +113,64 @@ void objEnP::clear_all() {
     Game& g = game_of(*this);
     missiles_remove_all(w);
     w.with<objEnP>([&](objEnP& e) {
-        for (int t = 0; t <= 9; ++t) e.timer[t] = -1;
+        for (int t = 0; t <= kLastAttackTimer; ++t) e.timer[t] = -1;
+        e.on_clear_all();
+        if (e.fallen) return;
+        e.fallen = true;
         if (e.is_boss != kStoryBoss) {
             e.death_effect();
         } else {
-            if (const Kind* sight = kind_named("objCameraSight")) {
-                if (Instance* s = w.create_kind(sight, e.centre_x(), e.centre_y() - 10)) s->timer[0] = 150;
-            }
+            if (auto* s = w.create<objCameraSight>(e.centre_x(), e.centre_y() - 10))
+                s->timer[objCameraSight::kLifeTimer] = 150;
             g.audio.stop_all();
-            e.blast_step();
+            e.fall_begin();
         }
     });
-    with_named(w, "objSpike", [](Instance& s) {
-        set_number_field(s, "show", 0);
-        s.timer[0] = -1;
-    });
     missiles_remove_all(w);
-    with_named(w, "objTurret", [&](Instance& t) {
-        if (auto* d = w.create<objDust2>(t.x, t.y)) d->depth = -5;
-        for (int i = 0; i <= 3; ++i) t.timer[i] = -1;
-        set_number_field(t, "lock", -1);
-        set_number_field(t, "status", 2);
-        t.hspeed = t.vspeed = 0;
-        t.image_speed = 0;
-    });
-    w.with<objDoor>([](objDoor& d) { d.open(); });
-    with_named(w, "objLightning", [](Instance& i) { i.destroy(); });
-    with_named(w, "objLaser", [](Instance& i) { i.destroy(); });
-    with_named(w, "objSpikyBall", [&](Instance& b) {
-        if (auto* d = w.create<objDust2>(b.x, b.y)) d->depth = -5;
-        b.destroy();
-    });
-    with_named(w, "objGun", [](Instance& gun) {
-        gun.hspeed = gun.vspeed = 0;
-        set_number_field(gun, "on", 0);
-    });
-    with_named(w, "objLaserGun", [](Instance& lg) {
-        lg.hspeed = lg.vspeed = 0;
-        set_number_field(lg, "attack_type", 0);
-        for (int i = 0; i <= 2; ++i) lg.timer[i] = -1;
-    });
-    const std::string& me = kind->name;
-    if (me == "objBoss3F" || me == "objBoss4F" || me == "objBoss7F") set_number_field(*this, "attack_type", 0);
-    if (me == "objBoss6F") set_number_field(*this, "attack_type3", 0);
-    switch_vibration_start(g, 2);
+    // Everything else that must stop answers for itself: doors open,
+    // hazards hide, turrets break, guns switch off.
+    w.broadcast(RoomCleared{});
+    switch_vibration_start(g, Rumble::Door);
 }
 
 // [SECTION] The story bosses' fall
 
+void objEnP::fall_begin() { blast_step(); }
+
 void objEnP::blast_step() {
     Game& g = game_of(*this);
-    if (beat >= 8) {
-        switch_vibration_start(g, 0);
+    if (beat >= kBlasts) {
+        switch_vibration_start(g, Rumble::Jump);
         death_effect();
         return;
     }
     beat += 1;
-    switch_vibration_start(g, 4);
+    switch_vibration_start(g, Rumble::BossDead);
     audio_play_sound(g, "sndBossboom");
     flash = 1;
     screen_shake(g, 5);
     spawn_spray(*world, kind_of<objDust2>(), 2, centre_x(), centre_y(), 7, 3.25, 4.25, -5);
     spawn_spray(*world, kind_of<objDust3>(), 1, centre_x(), centre_y(), 7, 2.5, 3.25, -5);
-    timer[kBlastTimer] = 11;
+    on_blast();
+    timer[kBlastTimer] = kBlastSpacing;
 }
 
 void objEnP::death_effect() {
     World& w = *world;
     Game& g = game_of(*this);
+    fallen = true;
     if (auto* f = w.create<objFlash>(0, 0)) f->depth = -83;
     switch (is_boss) {
         case kStoryBoss: {
-            if (g.global.is_music_on) {
-                with_named(w, "objUI", [&](Instance& ui) {
-                    g.audio.stop_sound(int(get_number_field(ui, "current_music", -1)));
-                    audio_play_sound(g, "sndBossClear", 100, true);
-                    set_number_field(ui, "current_music", g.audio.sound_id("sndBossClear"));
-                });
-            }
+            if (g.global.is_music_on) room_music_change(g, "sndBossClear");
             audio_play_sound(g, "sndBossDead");
-            if (const Kind* orb = kind_named("objOrb")) {
-                double h = sprite() ? sprite()->height : 0;
-                if (Instance* o = w.create_kind(orb, centre_x(), y + h - 10)) {
-                    o->depth = depth - 1;
-                    o->set_sprite(&g.sprites.get("sprOrbs"));
-                    o->image_index = orb_frame_for(sprite());
-                    o->image_speed = 0;
-                }
+            double h = sprite() ? sprite()->height : 0;
+            if (const Kind* orb = role_kind<RoleOrb>()) {
+                Instance* o = w.create_kind(orb, centre_x(), y + h - 10);
+                o->depth = depth - 1;
+                o->set_sprite(&g.sprites.get("sprOrbs"));
+                o->image_index = orb_frame();
+                o->image_speed = 0;
             }
             break;
         }
@@ -208,7 +179,7 @@ void objEnP::death_effect() {
             audio_play_sound(g, "sndExplode", 5);
             break;
         case kChallengeBoss:
-            show_frame(1);
+            show_frame(kFrameDefeated);
             audio_play_sound(g, "sndExplode", 5);
             break;
         default: audio_play_sound(g, "sndExplode", 5); break;
@@ -218,7 +189,8 @@ void objEnP::death_effect() {
     spawn_spray(w, kind_of<objDust3>(), 2 * k, centre_x(), centre_y(), 5, 2.5, 3.25, -5);
     spawn_spray(w, kind_of<objDust2>(), 6 * k, centre_x(), centre_y(), 5, 3.75, 4.5, -5);
     if (is_boss != kExtraBoss) {
-        const Sprite* piece = &g.sprites.get(is_boss == kStoryBoss ? "sprEnemyParticleBlack" : "sprEnemyParticle");
+        const Sprite* piece =
+            &g.sprites.get(is_boss == kStoryBoss ? "sprEnemyParticleBlack" : "sprEnemyParticle");
         int n = 8 + 10 * is_boss;
         for (int i = 0; i < n; ++i) {
             auto* p = w.create<objPiece>(centre_x() + w.rng.random_range(-5, 5),
@@ -230,40 +202,23 @@ void objEnP::death_effect() {
             p->vsp = w.rng.random_range(-5.5, -2);
         }
     }
-    show_frame(1);
+    show_frame(kFrameDefeated);
     for (int t = 0; t < kTimerCount; ++t) timer[t] = -1;
 }
 
 // [SECTION] Colour sets
 
-void objEnP::colour_set(int handler) {
+void objEnP::colour_set(CoreColour colour) {
     World& w = *world;
     Game& g = game_of(*this);
-    const char* core = handler == kHandlerBlueSet ? "objBlueCore" : handler == kHandlerYellowSet ? "objYellowCore" : "objRedCore";
-    const char* wall = handler == kHandlerBlueSet ? "objBlueWall" : handler == kHandlerYellowSet ? "objYellowWall" : "objGreenWall";
-    int trigger = handler == kHandlerBlueSet ? 0 : handler == kHandlerYellowSet ? 1 : 2;
-    if (cores_lit(w, kind_named(core)) > 0) return;
-    if (handler != kHandlerRedSet) switch_vibration_start(g, 1);
+    if (cores_lit(w, colour) > 0) return;
+    if (colour != CoreColour::Red) switch_vibration_start(g, Rumble::SwitchToggle);
     audio_play_sound(g, "sndExplode", 0);
-    with_named(w, wall, [&](Instance& wl) {
-        if (Instance* c = w.place(wl, wl.x, wl.y, kind_of<objCoreP>())) c->visible = true;
-        if (auto* d = w.create<objDust2>(wl.x + 10, wl.y + 10)) d->depth = -5;
-        wl.destroy();
-    });
-    w.with<objCoreTrigger>([&](objCoreTrigger& t) {
-        if (t.trigger == trigger) t.is_active = 1;
-    });
-    if (handler == kHandlerBlueSet) {
-        with_named(w, "objTurret", [&](Instance& t) {
-            if (get_number_field(t, "status") != 0) return;
-            if (auto* ring = w.create<objCircleOn>(t.x + 10, t.y + 10)) ring->depth = -6;
-            set_number_field(t, "status", 1);
-            t.on_timer(3);
-            t.vspeed = 1;
-        });
-    }
-    with_named(w, "objBoss8F", [](Instance& b) { b.on_handler(kHandlerBossPhase); });
-    with_named(w, "objBoss8FA", [](Instance& b) { b.on_handler(kHandlerBossPhase); });
+    // The set's walls go (with the first enemy; the others find none), the
+    // triggers of the colour wake, turrets and bosses that change with a set
+    // answer for themselves.
+    w.broadcast(ColourSetCleared{colour});
+    on_colour_set(colour);
 }
 
 // [SECTION] Drawing
@@ -273,7 +228,8 @@ void objEnP::on_draw(Renderer& r) {
     if (flash > 0) {
         static const Shader white = Shader::flash();
         r.set_shader(&white);
-        r.draw_sprite_ext(*sprite(), image_index, x, y, image_xscale, image_yscale, image_angle, kWhite, 1);
+        r.draw_sprite_ext(*sprite(), image_index, x, y, image_xscale, image_yscale, image_angle,
+                          kWhite, 1);
         r.reset_shader();
     } else {
         draw_self(r);

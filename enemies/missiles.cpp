@@ -3,11 +3,23 @@
 #include "core/game.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
-#include "stage/effects.h"
+#include "physics/effects.h"
 
 namespace zk {
 
 ZK_KIND_ROOT(objEnmis);
+ZK_KIND_PLAYS(objEnmis, RoleEnemyMissile);
+
+void objEnmis::describe(KindSetup<objEnmis>& k) {
+    k.answer<MissileHitHero>(&objEnmis::on_hit_hero);
+}
+
+void objEnmis::on_hit_hero(MissileHitHero&) {
+    if (destroyable != 1) return;
+    hspeed = 0;
+    vspeed = 0;
+    destroy();
+}
 
 void objEnmis::on_create() {
     set_sprite(&game_of(*this).sprites.get("sprEnMis2"));

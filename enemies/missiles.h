@@ -2,6 +2,7 @@
 // Enemy missiles: everything thrown at the hero. The missile family hurts
 // the hero, and the clear-all handler removes it.
 #include "engine/core/instance.h"
+#include "player/player.h"
 
 namespace zk {
 
@@ -12,9 +13,12 @@ public:
     int out = 0;          // 1 once the missile has left the room
     double spd = 0;       // a spare speed slot
     int destroyable = 1;  // 1: removed when it hurts the hero
+    static void describe(KindSetup<objEnmis>& k);
     void on_create() override;
     void on_step() override;
     void on_destroy() override;
+    // It hit the hero: a destroyable missile stops and goes.
+    void on_hit_hero(MissileHitHero&);
     void fields(FieldVisitor& v) override;
     // Removes the missile, leaving its vanish effect.
     void vanish() { destroy(); }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/globals.h"
+#include "state/globals.h"
 #include "persistence/save_format.h"
 #include "persistence/save_system.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "state/globals.h"
 #include "persistence/byte_buffer.h"
 
 namespace zk {

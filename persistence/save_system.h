@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "state/globals.h"
 #include "persistence/save_format.h"
 #include "persistence/save_storage.h"
 

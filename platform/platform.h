@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -23,6 +24,19 @@ enum RuntimeType : int {
     kRuntimeDesktop = 3,
     kRuntimeSwitch = 4
 };
+
+// What one game frame hands back to the platform: the view picture and
+// exactly 1/60 s of mixed stereo sound (44100 Hz, interleaved float).
+struct FrameOutput {
+    const Image* picture = nullptr;
+    const float* sound = nullptr;
+    int sound_frames = 0;  // stereo sample pairs
+};
+
+// The game's side of the seam: given this frame's input, it runs one whole
+// frame and hands back its picture and sound. The platform owns the loop and
+// calls it; the game never polls the OS.
+using GameFrameFn = std::function<FrameOutput(const InputFrame&)>;
 
 struct SafeArea {
     int left = 0, right = 0, top = 0, bottom = 0;  // display pixels
@@ -65,6 +79,13 @@ class Platform {
 
     // --- input: the record for the next frame
     virtual InputFrame poll_input() = 0;
+    // One frame of the loop: the next input record goes to the game's
+    // frame, whose sound is queued for the device (headless runs and tests
+    // step this way; the desktop's real-time loop calls it once per 1/60 s).
+    void step(const GameFrameFn& game_frame) {
+        const FrameOutput out = game_frame(poll_input());
+        if (out.sound && out.sound_frames > 0) queue_audio(out.sound, out.sound_frames);
+    }
     virtual bool quit_requested() const { return false; }
 
     // --- per-user file storage; writes replace the whole file atomically
@@ -103,12 +124,6 @@ class FileOps {
 // huge file of garbage cannot exhaust memory.
 constexpr size_t kFileReadLimit = size_t(1) << 20;
 
-// Writes `bytes` to `path` through "<path>.tmp" in the same directory (made
-// if missing), flushed to the device and renamed over the old file, then
-// makes the rename durable by syncing the directory. A crash or a full disk
-// never leaves a damaged or empty file: on failure the old file is
-// untouched, the temporary file is gone and false comes back with the
-// reason in `error`. `ops` (default: the real calls) lets tests fail a step.
 // Whole files kept in memory, for a platform with nowhere to save (no save
 // folder could be made, or a headless run without one).
 class MemoryFiles {
@@ -134,6 +149,12 @@ class MemoryFiles {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files_;
 };
 
+// Writes `bytes` to `path` through "<path>.tmp" in the same directory (made
+// if missing), flushed to the device and renamed over the old file, then
+// makes the rename durable by syncing the directory. A crash or a full disk
+// never leaves a damaged or empty file: on failure the old file is
+// untouched, the temporary file is gone and false comes back with the
+// reason in `error`. `ops` (default: the real calls) lets tests fail a step.
 bool write_file_atomic(const std::string& path, std::span<const uint8_t> bytes, std::string& error,
                        FileOps* ops = nullptr);
 // Reads a whole regular file, at most kFileReadLimit bytes. False when it is

@@ -5,7 +5,8 @@
 #include "core/game.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
-#include "player/movement.h"
+#include "physics/movement.h"
+#include "physics/effects.h"
 #include "player/spawn.h"
 
 namespace zk {
@@ -28,7 +29,7 @@ void objPlayerHurtEffect::on_create() {
     set_sprite(&sprite_named(*this, "sprPlayerHurtEffect"));
     image_speed = 0;
     image_alpha = 1;
-    spawn_named(*world, "objFlash", 0, 0, -83);
+    world->create<objFlash>(0, 0)->depth = -83;
 }
 
 void objPlayerHurtEffect::on_step() {
@@ -47,6 +48,10 @@ void objPlayerHurtEffect::on_draw(Renderer& r) {
 }
 
 // [SECTION] Dead body
+
+void objPlayerDead::describe(KindSetup<objPlayerDead>& k) {
+    k.answer<CameraAim>(&objPlayerDead::on_camera_aim);
+}
 
 void objPlayerDead::on_create() {
     set_sprite(&skin(*this, global_of(*this).player_skin_dead, "sprPlayerDead"));

@@ -6,6 +6,7 @@
 // from floors and walls with the hero's own movement routines and stays.
 // objPlayerStand: the hero standing in the door after a clear; he turns,
 // walks in, darkens and fades out.
+#include "core/camera.h"
 #include "engine/core/instance.h"
 
 namespace zk {
@@ -29,6 +30,9 @@ class objPlayerDead : public Instance {
     double vsp = 0;  // px/frame, positive down
     int xscale = 1;  // facing when drawn
 
+    static void describe(KindSetup<objPlayerDead>& k);
+    // The camera follows the falling body.
+    void on_camera_aim(CameraAim& aim) { aim.hold(x, y - 10); }
     void on_create() override;
     void on_step() override;
     void on_draw(Renderer& r) override;

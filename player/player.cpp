@@ -6,28 +6,36 @@
 #include "core/audio/audio.h"
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
-#include "core/handlers.h"
-#include "core/hud/hud.h"
+#include "core/camera.h"
+#include "core/game_flow/score_counter.h"
+#include "core/messages.h"
 #include "core/input/input.h"
 #include "core/localisation/language_table.h"
-#include "core/protected/variables.h"
+#include "state/protected/variables.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
-#include "player/movement.h"
+#include "physics/movement.h"
+#include "physics/effects.h"
+#include "player/aftermath.h"
 #include "player/spawn.h"
-#include "services/achievements/achievements.h"
-#include "services/vibration/vibration.h"
-#include "stage/terrain.h"
+#include "core/services.h"
+#include "physics/terrain.h"
 
 namespace zk {
 
 ZK_KIND_ROOT(objPlayer);
 
-namespace {
+// Spawns the kind playing a role at (x, y) with the given depth; null while
+// no kind plays it.
+template <class Role>
+Instance* spawn_role(World& w, double x, double y, int depth) {
+    const Kind* k = role_kind<Role>();
+    Instance* i = k ? w.create_kind(k, x, y) : nullptr;
+    if (i) i->depth = depth;
+    return i;
+}
 
-// Vibration patterns.
-constexpr int kVibrationJump = 0;
-constexpr int kVibrationDamage = 3;
+namespace {
 
 bool tutorial_floor(const Globals& g) {
     return g.floor_current >= 0 && g.floor_current < int(g.floor_type.size()) &&
@@ -87,8 +95,8 @@ void objPlayer::on_create() {
         *this, G.floor_current_mode == 1 ? "sprPlayerStickPerfect" : "sprPlayerStickNormal");
     publish_position();
     timer[11] = kClockTick;
-    const Kind* ui = find_kind("objUI");
-    if (ui && !world->exists(ui)) spawn_named(*world, "objUI", 0, 0, -90);
+    const Kind* ui = role_kind<RoleHud>();
+    if (ui && !world->exists(ui)) spawn_role<RoleHud>(*world, 0, 0, -90);
 }
 
 void objPlayer::fields(FieldVisitor& v) {
@@ -145,19 +153,7 @@ void objPlayer::on_timer(int n) {
     }
 }
 
-void objPlayer::on_room_start() {
-    // On the guided floor every sign speaks at once.
-    if (!tutorial_floor(global_of(*this))) return;
-    const Kind* sign = find_kind("objSign");
-    if (!sign) return;
-    world->with(sign, [&](Instance& s) {
-        if (auto* t = dynamic_cast<HeroTouched*>(&s)) t->touched_by_hero(*this);
-    });
-}
-
-void objPlayer::on_handler(int n) {
-    if (n == kHandlerCoreBonusTick) core_bonus_tick();
-}
+void objPlayer::on_core_bonus_tick(CoreBonusTick&) { core_bonus_tick(); }
 
 // [SECTION] Step: steering, water, falling and landing
 
@@ -180,8 +176,8 @@ void objPlayer::on_step() {
         const int drops = int(2 + 1.3 * push);
         const double spread = 0.2 * push + 1;
         for (int i = 0; i < drops; ++i) {
-            Instance* p = spawn_named(w, "objWaterParticle", x + 10 + w.rng.random_range(-4, 4),
-                                      water->bbox_top(), water->depth);
+            Instance* p = spawn_role<RoleWaterParticle>(w, x + 10 + w.rng.random_range(-4, 4),
+                                                        water->bbox_top(), water->depth);
             if (!p) break;
             p->hspeed = w.rng.random_range(-spread, spread);
             p->vspeed = -w.rng.random(0.675 * push) - 0.4;
@@ -208,16 +204,18 @@ void objPlayer::land(Instance& contact, bool was_in_water) {
     image_index = 1;
     timer[0] = kLandingFrames;
     play_sound(*this, "sndJump");
-    switch_vibration_start(*this, kVibrationJump);
+    switch_vibration_start(game_of(*this), Rumble::Jump);
     floor_frame = 1;
     vsp = was_in_water ? kJumpSpeedWater : kJumpSpeed;
-    if (is_kind(contact, "objBreakableWall")) break_floor(contact);
+    if (contact.is<objBreakableWall>()) break_floor(contact);
     if (!was_in_water) {
-        if (Instance* d = spawn_named(w, "objDust", x + 10, last_floor_y, -5)) d->hspeed = -1.25;
-        if (Instance* d = spawn_named(w, "objDust", x + 10, last_floor_y, -5)) {
-            d->hspeed = 1.25;
-            d->image_xscale = -1;
-        }
+        auto* left = w.create<objDust>(x + 10, last_floor_y);
+        left->depth = -5;
+        left->hspeed = -1.25;
+        auto* right = w.create<objDust>(x + 10, last_floor_y);
+        right->depth = -5;
+        right->hspeed = 1.25;
+        right->image_xscale = -1;
     }
 }
 
@@ -227,16 +225,18 @@ void objPlayer::crush() {
     Game& g = game_of(*this);
     World& w = *world;
     variable_set(g.global, w.rng, g.global.current_hp, 0);
-    spawn_named(w, "objPlayerHurtEffect", 0, 0, -82);
+    w.create<objPlayerHurtEffect>(0, 0)->depth = -82;
     for (int i = 0; i < 5; ++i) {
-        Instance* d = spawn_named(w, "objDust2", x + 10 + w.rng.random_range(-5, 5),
-                                  y - 15 + w.rng.random_range(-6, 6), -5);
-        if (d) d->motion_set(w.rng.random(360), w.rng.random_range(2.25, 3.5));
+        auto* d = w.create<objDust2>(x + 10 + w.rng.random_range(-5, 5),
+                                     y - 15 + w.rng.random_range(-6, 6));
+        d->depth = -5;
+        d->motion_set(w.rng.random(360), w.rng.random_range(2.25, 3.5));
     }
     for (int i = 0; i < 3; ++i) {
-        Instance* d = spawn_named(w, "objDust3", x + 10 + w.rng.random_range(-5, 5),
-                                  y - 15 + w.rng.random_range(-7, 7), -5);
-        if (d) d->motion_set(w.rng.random(360), w.rng.random_range(1.25, 2));
+        auto* d = w.create<objDust3>(x + 10 + w.rng.random_range(-5, 5),
+                                     y - 15 + w.rng.random_range(-7, 7));
+        d->depth = -5;
+        d->motion_set(w.rng.random(360), w.rng.random_range(1.25, 2));
     }
     death();
 }
@@ -244,17 +244,17 @@ void objPlayer::crush() {
 void objPlayer::break_floor(Instance& floor) {
     World& w = *world;
     for (int i = 0; i < 4; ++i) {
-        Instance* p = spawn_named(w, "objPiece", floor.x + w.rng.random_range(5, 15),
-                                  floor.y + w.rng.random_range(5, 15), 102);
-        if (!p) break;
+        auto* p = w.create<objPiece>(floor.x + w.rng.random_range(5, 15),
+                                     floor.y + w.rng.random_range(5, 15));
+        p->depth = 102;
         const Sprite& s = sprite_named(*this, "sprEnemyParticleBlack");
         p->set_sprite(&s);
         p->image_index = w.rng.irandom_range(0, std::max(0, s.frame_count() - 1));
-        set_number_field(*p, "hsp", w.rng.random_range(-7.5, 7.5));
-        set_number_field(*p, "vsp", w.rng.random_range(-5.5, -2));
+        p->hsp = w.rng.random_range(-7.5, 7.5);
+        p->vsp = w.rng.random_range(-5.5, -2);
     }
     play_sound(*this, "sndBlockDestroy");
-    spawn_named(w, "objDust2", floor.x + 10, floor.y + 10, -5);
+    w.create<objDust2>(floor.x + 10, floor.y + 10)->depth = -5;
     floor.destroy();
 }
 
@@ -265,66 +265,53 @@ void objPlayer::on_end_step() {
     check_missiles();
 }
 
-// Contact reactions run in the world's contact phase, after every step and
-// the automatic motion, once for each entity he overlaps; kinds that are not
-// built yet simply never match.
+// He reacts to nothing by himself: the gimmicks, hazards and doors declare
+// their contact with him (they lie in layers above) and call the touch_*
+// routines below, which keep his rules for each.
 void objPlayer::describe(KindSetup<objPlayer>& k) {
-    k.contact<Instance>(&objPlayer::touch_spring, "objSpring");
-    k.contact<Instance>(&objPlayer::touch_door, "objDoor");
-    k.contact<Instance>(&objPlayer::touch_sign, "objSign");
-    k.contact<Instance>(&objPlayer::touch_fountain, "objFountain");
-    k.contact<Instance>(&objPlayer::touch_orb, "objOrb");
-    k.contact<Instance>(&objPlayer::touch_arrow_switch, "objArrowSwitch");
-    for (const char* hazard : {"objSpike", "objSpike2", "objSpikyBall", "objLaser", "objBottomSpike"})
-        k.contact<Instance>(&objPlayer::touch_hazard, hazard);
+    k.answer<CoreBonusTick>(&objPlayer::on_core_bonus_tick);
 }
 
 void objPlayer::touch_spring(Instance& s) {
     if (is_win || vsp < 0 || bbox_bottom() > s.bbox_bottom()) return;
     s.image_index = 1;
     s.timer[0] = 9;
-    switch_vibration_start(*this, kVibrationJump);
+    switch_vibration_start(game_of(*this), Rumble::Jump);
     play_sound(*this, "sndSpring");
     vsp = kSpringSpeed;
 }
 
-void objPlayer::touch_door(Instance& d) {
-    if (is_win || floor_frame <= 0 || int(d.image_index) != 1) return;
+void objPlayer::touch_door(Instance& d, bool open) {
+    if (is_win || floor_frame <= 0 || !open) return;
     game_take_door(game_of(*this), *this, d.x, d.y);
 }
 
-void objPlayer::touch_sign(Instance& s) {
-    if (is_win || floor_frame <= 0 || get_number_field(s, "is_read") != 0) return;
-    if (auto* t = dynamic_cast<HeroTouched*>(&s)) t->touched_by_hero(*this);
-}
+bool objPlayer::may_read_sign() const { return !is_win && floor_frame > 0; }
 
-void objPlayer::touch_fountain(Instance& f) {
+void objPlayer::touch_fountain(Instance& f, bool drunk) {
     Globals& G = global_of(*this);
-    if (is_win || floor_frame <= 0 || get_number_field(f, "drink") != 0) return;
+    if (is_win || floor_frame <= 0 || drunk) return;
     if (variable_get(G, G.current_hp) >= variable_get(G, G.max_hp)) return;
     drink_fountain(f);
 }
 
-void objPlayer::touch_orb(Instance& o) {
-    if (!is_win && get_number_field(o, "animate") >= 1) collect_orb(o);
+void objPlayer::touch_orb(Instance& o, bool risen) {
+    if (!is_win && risen) collect_orb(o);
 }
 
-void objPlayer::touch_arrow_switch(Instance& s) {
-    if (is_win || vsp <= 0.1) return;
-    if (auto* t = dynamic_cast<HeroTouched*>(&s)) t->touched_by_hero(*this);
-}
+bool objPlayer::may_press_arrow_switch() const { return !is_win && vsp > 0.1; }
 
-void objPlayer::touch_hazard(Instance& hazard) {
+void objPlayer::touch_hazard(Instance& hazard, HazardSide side) {
     if (is_win) return;
     // A fading or growing hazard is harmless.
     if (hazard.image_alpha < 0.9) return;
-    if (is_kind(hazard, "objSpike") && (vsp < 0 || bbox_bottom() > hazard.bbox_bottom())) return;
-    if (is_kind(hazard, "objSpike2") && (vsp > 0 || bbox_top() < hazard.bbox_top())) return;
+    if (side == HazardSide::FromAbove && (vsp < 0 || bbox_bottom() > hazard.bbox_bottom())) return;
+    if (side == HazardSide::FromBelow && (vsp > 0 || bbox_top() < hazard.bbox_top())) return;
     if (invin <= 0) hurt(hazard);
 }
 
 void objPlayer::check_missiles() {
-    const Kind* missiles = find_kind("objEnmis");
+    const Kind* missiles = role_kind<RoleEnemyMissile>();
     if (!missiles) return;
     // Missiles meet only his small hit box, centred on his centre.
     const Sprite& m = sprite_named(*this, "sprPlayerBulletMask");
@@ -336,11 +323,9 @@ void objPlayer::check_missiles() {
     use_body_box();
     if (!hit || invin > 0) return;
     hurt(*hit);
-    if (hit->alive() && get_number_field(*hit, "destroyable") == 1) {
-        hit->hspeed = 0;
-        hit->vspeed = 0;
-        hit->destroy();
-    }
+    // The missile decides whether it goes.
+    MissileHitHero told;
+    world->send(*hit, told);
 }
 
 // [SECTION] Hurt, death, healing, the orb
@@ -350,7 +335,7 @@ void objPlayer::hurt(Instance& cause) {
     World& w = *world;
     Globals& G = g.global;
     const int hp = variable_get(G, G.current_hp) - 1;
-    switch_vibration_start(*this, kVibrationDamage);
+    switch_vibration_start(game_of(*this), Rumble::Damage);
     variable_set(G, w.rng, G.current_hp, hp);
     if (hp > 0) {
         // A hit that takes him down from full hit points loses the bonus; on
@@ -376,16 +361,15 @@ void objPlayer::hurt(Instance& cause) {
             push_dir = sign_int(x + 10 - cause.x);
         }
         if (push_dir == 0) push_dir = w.rng.irandom_range(0, 1) * 2 - 1;
-        if (Instance* body = spawn_named(w, "objPlayerDead", x + 10, y, depth)) {
-            set_number_field(*body, "vsp", -w.rng.random_range(3.25, 4));
-            const double thrown = w.rng.random_range(0.3 * force, 0.4 * force);
-            set_number_field(*body, "hsp", push_dir * (thrown + w.rng.random_range(1.75, 2.5)));
-        }
+        auto* body = w.create<objPlayerDead>(x + 10, y);
+        body->depth = depth;
+        body->vsp = -w.rng.random_range(3.25, 4);
+        const double thrown = w.rng.random_range(0.3 * force, 0.4 * force);
+        body->hsp = push_dir * (thrown + w.rng.random_range(1.75, 2.5));
         death();
     }
-    if (const Kind* counter = find_kind("objUIScoreCounter"))
-        w.with(counter, [](Instance& c) { c.on_handler(kHandlerScoreHit); });
-    spawn_named(w, "objPlayerHurtEffect", 0, 0, -82);
+    w.with<objUIScoreCounter>([](objUIScoreCounter& c) { c.report_hit(); });
+    w.create<objPlayerHurtEffect>(0, 0)->depth = -82;
 }
 
 void objPlayer::death() {
@@ -398,14 +382,13 @@ void objPlayer::death() {
         g.save_profile();
     }
     destroy();
-    const Kind* counter = find_kind("objUIScoreCounter");
-    const char* screen = "objGameOver";
-    if (counter && w.exists(counter))
-        screen = "objGameOverChallenge";
+    Instance* screen = nullptr;
+    if (w.exists(kind_of<objUIScoreCounter>()))
+        screen = spawn_role<RoleGameOverChallenge>(w, 0, 0, -90);
     else if (G.floor_current_mode == 1)
-        screen = "objGameOverPerfect";
-    if (!spawn_named(w, screen, 0, 0, -90) && screen != std::string("objGameOver"))
-        spawn_named(w, "objGameOver", 0, 0, -90);  // until that screen exists
+        screen = spawn_role<RoleGameOverPerfect>(w, 0, 0, -90);
+    // The Normal screen stands in while a mode's own screen is not built.
+    if (!screen) spawn_role<RoleGameOver>(w, 0, 0, -90);
     play_sound(*this, "sndDead");
 }
 
@@ -421,9 +404,9 @@ void objPlayer::core_bonus_tick() {
         bonus = 0;
         if (stage_is_current_normal(G)) {
             ++G.heal_count;
-            achievement_set(g, 4, G.heal_count);
+            achievement_set(g, Progress::HitPointsRegained, G.heal_count);
         }
-        spawn_named(w, "objLifeUp", x + 10, y - 15, -84);
+        spawn_role<RoleLifeUp>(w, x + 10, y - 15, -84);
         play_sound(*this, "sndSelfHeal");
     }
     variable_set(G, w.rng, G.current_hp_bonus, bonus);
@@ -433,28 +416,28 @@ void objPlayer::drink_fountain(Instance& fountain) {
     Game& g = game_of(*this);
     World& w = *world;
     Globals& G = g.global;
-    set_number_field(fountain, "drink", 1);
-    fountain.image_index = std::max(0, fountain.frame_count() - 1);
-    fountain.image_speed = 0;
+    // The fountain marks itself drunk and shows its dry frame.
+    FountainDrunk drunk;
+    w.send(fountain, drunk);
     auto it = G.fountain_flag_map.find(G.floor_current);
     if (it == G.fountain_flag_map.end() || it->second != 1) {
         G.fountain_flag_map[G.floor_current] = 1;
         g.save_profile();
     }
-    achievement_set(g, 2, int(G.fountain_flag_map.size()));
+    achievement_set(g, Progress::FountainFloors, int(G.fountain_flag_map.size()));
     // The message is one of the language table's three recovery lines.
     const int line = w.rng.irandom_range(0, 2);
-    if (Instance* m = spawn_named(w, "objMessage", 0, 0, -90)) fountain_message(g, *m, line);
+    if (Instance* m = spawn_role<RoleMessage>(w, 0, 0, -90)) fountain_message(g, *m, line);
     variable_set(G, w.rng, G.current_hp, variable_get(G, G.current_hp) + 1);
-    spawn_named(w, "objLifeUp", x + 10, y - 15, -84);
+    spawn_role<RoleLifeUp>(w, x + 10, y - 15, -84);
     play_sound(*this, "sndSelfHeal");
 }
 
 void objPlayer::collect_orb(Instance& orb) {
     Game& g = game_of(*this);
     World& w = *world;
-    spawn_named(w, "objStageClear", 0, 0, -90);
-    spawn_named(w, "objFlash", 0, 0, -83);
+    spawn_role<RoleStageClear>(w, 0, 0, -90);
+    w.create<objFlash>(0, 0)->depth = -83;
     audio_stop_all(g);
     play_sound(*this, "sndOrb");
     if (g.global.is_music_on) play_sound(*this, "sndClear");
@@ -462,7 +445,8 @@ void objPlayer::collect_orb(Instance& orb) {
     // Frozen from now on: his step, timers and contacts stop; he is still
     // drawn.
     is_win = 1;
-    if (auto* t = dynamic_cast<HeroTouched*>(&orb)) t->touched_by_hero(*this);
+    OrbCollected collected;
+    w.send(orb, collected);
     set_sprite(&skin(*this, g.global.player_skin_stand, "sprPlayerStand"));
     use_body_box();
 }

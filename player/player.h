@@ -9,9 +9,10 @@
 //
 // Frame order: timers (0 landing frame, 1 hurt frames, 11 play-time clock),
 // the step (steering, water, the vertical move, landing and jumping), then
-// his reactions to what he touches in the world's contact phase (declared in
-// describe(), by kind name, so a kind the build lacks simply never matches),
-// then the missile check in his end step, then drawing.
+// the contact phase, where the doors, gimmicks and hazards that touch him
+// call his touch_* routines (they declare the contact, since they lie in the
+// layers above him), then the missile check in his end step, then drawing.
+#include "core/messages.h"
 #include "engine/core/instance.h"
 
 namespace zk {
@@ -19,14 +20,20 @@ namespace zk {
 class Game;
 struct Sprite;
 
-// Gimmicks whose own routine the hero sets off implement this next to their
-// Instance base: the sign's message, the orb's collection, the arrow
-// switch's press. The hero checks the conditions; the gimmick does the rest.
-class HeroTouched {
-  public:
-    virtual ~HeroTouched() = default;
-    virtual void touched_by_hero(Instance& hero) = 0;
-};
+// Roles he needs filled by kinds of the layers above: the enemies' missile
+// family (what meets his small hit box), the splash of water he falls into.
+ZK_ROLE(RoleEnemyMissile);
+ZK_ROLE(RoleWaterParticle);
+
+// Told to the missile that hit him: it goes if it is destroyable.
+struct MissileHitHero {};
+// Told to the fountain he drank from: it shows itself drunk.
+struct FountainDrunk {};
+// Told to the orb he collected: it plays its pick-up.
+struct OrbCollected {};
+
+// Which way a hazard harms: spikes hurt only from the side they point to.
+enum class HazardSide { Any, FromAbove, FromBelow };
 
 class objPlayer : public Instance {
     ZK_KIND_BODY(objPlayer)
@@ -62,8 +69,7 @@ class objPlayer : public Instance {
     void on_timer(int n) override;
     void on_step() override;
     void on_end_step() override;
-    void on_room_start() override;
-    void on_handler(int n) override;
+    void on_core_bonus_tick(CoreBonusTick&);
     void on_draw(Renderer& r) override;
     void fields(FieldVisitor& v) override;
 
@@ -78,6 +84,17 @@ class objPlayer : public Instance {
     // He touched the orb after it finished rising.
     void collect_orb(Instance& orb);
 
+    // --- what touches him (called from the other kind's contact reaction)
+    void touch_spring(Instance& spring);
+    // He takes an open door on the frame he lands.
+    void touch_door(Instance& door, bool open);
+    // A sign speaks when he lands on it (the sign checks it is unread).
+    bool may_read_sign() const;
+    void touch_fountain(Instance& fountain, bool drunk);
+    void touch_orb(Instance& orb, bool risen);
+    bool may_press_arrow_switch() const;
+    void touch_hazard(Instance& hazard, HazardSide side = HazardSide::Any);
+
     // The shown frame: 0, or 1 for the landing frame.
     int shown_frame() const { return int(image_index) & 1; }
 
@@ -87,13 +104,6 @@ class objPlayer : public Instance {
     void land(Instance& contact, bool was_in_water);
     void crush();
     void break_floor(Instance& floor);
-    void touch_spring(Instance& spring);
-    void touch_door(Instance& door);
-    void touch_sign(Instance& sign);
-    void touch_fountain(Instance& fountain);
-    void touch_orb(Instance& orb);
-    void touch_arrow_switch(Instance& arrow_switch);
-    void touch_hazard(Instance& hazard);
     void check_missiles();
     void draw_part(Renderer& r, const Sprite& spr, double frame, double y, bool white,
                    uint32_t tint, double alpha);

@@ -3,12 +3,14 @@
 #include "core/audio/audio.h"
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
-#include "core/handlers.h"
+#include "core/game_flow/score_counter.h"
+#include "player/attack.h"
+#include "player/player.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
-#include "services/achievements/achievements.h"
-#include "stage/effects.h"
-#include "stage/terrain.h"
+#include "core/services.h"
+#include "physics/effects.h"
+#include "physics/terrain.h"
 
 namespace zk {
 
@@ -20,6 +22,10 @@ ZK_KIND(objYellowCore, objColorCoreP);
 ZK_KIND(objRedCore, objColorCoreP);
 ZK_KIND_ROOT(objCoreRecovery);
 ZK_KIND_ROOT(objCoreTrigger);
+ZK_KIND(objColourWallP, objSolidParent);
+ZK_KIND(objBlueWall, objColourWallP);
+ZK_KIND(objYellowWall, objColourWallP);
+ZK_KIND(objGreenWall, objColourWallP);
 
 namespace {
 
@@ -33,13 +39,7 @@ void ring_at(World& w, double cx, double cy, uint32_t tint) {
 
 // Tells the Challenge score counter, if there is one, where a core was struck.
 void report_score(World& w, double cx, double cy) {
-    const Kind* counter = KindRegistry::global().find("objUIScoreCounter");
-    if (!counter) return;
-    w.with(counter, [&](Instance& c) {
-        set_number_field(c, "last_x", cx);
-        set_number_field(c, "last_y", cy);
-        c.on_handler(kHandlerScoreStrike);
-    });
+    w.with<objUIScoreCounter>([&](objUIScoreCounter& c) { c.report_strike(cx, cy); });
 }
 
 }  // namespace
@@ -74,12 +74,18 @@ int cores_lit(World& w, const Kind* kind) {
 
 int cores_lit(World& w) { return cores_lit(w, kind_of<objCore>()); }
 
+int cores_lit(World& w, CoreColour colour) {
+    int n = 0;
+    w.with<objColorCoreP>([&](objColorCoreP& c) { n += c.colour() == colour && c.lit(); });
+    return n;
+}
+
 // [SECTION] Plain cores
 
 void objCore::describe(KindSetup<objCore>& k) {
-    k.contact<Instance>(&objCore::touch_hero, "objPlayer");
-    k.contact<Instance>(&objCore::touch_solid, "objSolidParent");
-    k.contact<Instance>(&objCore::touch_solid, "objReverseMarker");
+    k.contact<objPlayer>(&objCore::touch_hero);
+    k.contact<objSolidParent>(&objCore::touch_solid);
+    k.contact<objReverseMarker>(&objCore::touch_solid);
 }
 
 void objCore::on_create() {
@@ -91,15 +97,14 @@ void objCore::strike(Instance& striker) {
     if (!lit()) return;
     Game& g = game_of(*this);
     switch_off();
-    striker.on_handler(kHandlerCoreBonusTick);
+    CoreBonusTick tick;
+    world->send(striker, tick);
     audio_play_sound(g, "sndSwitch");
-    if (const Kind* beam = KindRegistry::global().find("objPlAtk")) {
-        if (Instance* b = world->create_kind(beam, centre_x(), centre_y())) b->depth = -6;
-    }
+    if (auto* b = world->create<objPlAtk>(centre_x(), centre_y())) b->depth = -6;
     ring_at(*world, centre_x(), centre_y(), 0x20BB20);
     if (stage_is_current_normal(g.global)) {
         g.global.switch_count += 1;
-        achievement_set(g, 3, g.global.switch_count);
+        achievement_set(g, Progress::CoresStruck, g.global.switch_count);
     }
     report_score(*world, centre_x(), centre_y());
 }
@@ -107,7 +112,7 @@ void objCore::strike(Instance& striker) {
 // [SECTION] Coloured cores
 
 void objColorCoreP::describe(KindSetup<objColorCoreP>& k) {
-    k.contact<Instance>(&objColorCoreP::touch_hero, "objPlayer");
+    k.contact<objPlayer>(&objColorCoreP::touch_hero);
 }
 
 void objColorCoreP::strike(Instance& striker) {
@@ -115,34 +120,65 @@ void objColorCoreP::strike(Instance& striker) {
     switch_off();
     audio_play_sound(*this, "sndSwitch2");
     ring_at(*world, centre_x(), centre_y(), ring_tint());
-    int handler = set_handler();
-    world->with(KindRegistry::global().find("objEnP"), [&](Instance& e) { e.on_handler(handler); });
+    // Every enemy runs its colour-set step (the enemies lie above).
+    world->broadcast(ColourSetStruck{colour()});
     report_score(*world, centre_x(), centre_y());
 }
-
-int objColorCoreP::set_handler() const { return kHandlerBlueSet; }
 
 void objBlueCore::on_create() {
     objCoreP::on_create();
     set_sprite(spr(*this, "sprCoreBlue"));
 }
-int objBlueCore::set_handler() const { return kHandlerBlueSet; }
 
 void objYellowCore::on_create() {
     objCoreP::on_create();
     set_sprite(spr(*this, "sprCoreYellow"));
 }
-int objYellowCore::set_handler() const { return kHandlerYellowSet; }
 
 void objRedCore::describe(KindSetup<objRedCore>& k) {
-    k.contact<Instance>(&objRedCore::touch_solid, "objSolidParent");
-    k.contact<Instance>(&objRedCore::touch_solid, "objReverseMarker");
+    k.contact<objSolidParent>(&objRedCore::touch_solid);
+    k.contact<objReverseMarker>(&objRedCore::touch_solid);
 }
 void objRedCore::on_create() {
     objCoreP::on_create();
     set_sprite(spr(*this, "sprCoreRed"));
 }
-int objRedCore::set_handler() const { return kHandlerRedSet; }
+
+// [SECTION] Coloured walls
+
+void objColourWallP::describe(KindSetup<objColourWallP>& k) {
+    k.answer<ColourSetCleared>(&objColourWallP::on_colour_set);
+}
+
+void objColourWallP::on_colour_set(ColourSetCleared& m) {
+    if (m.colour != colour()) return;
+    World& w = *world;
+    if (Instance* c = w.place(*this, x, y, kind_of<objCoreP>())) c->visible = true;
+    if (auto* d = w.create<objDust2>(x + 10, y + 10)) d->depth = -5;
+    destroy();
+}
+
+namespace {
+void wall_look(Instance& i, const char* sprite) {
+    i.set_sprite(spr(i, sprite));
+    i.image_speed = 0;
+}
+}  // namespace
+
+void objBlueWall::on_create() {
+    objSolidParent::on_create();
+    wall_look(*this, "sprBlueWall");
+}
+
+void objYellowWall::on_create() {
+    objSolidParent::on_create();
+    wall_look(*this, "sprYellowWall");
+}
+
+void objGreenWall::on_create() {
+    objSolidParent::on_create();
+    wall_look(*this, "sprGreenWall");
+}
 
 // [SECTION] Core recovery and triggers
 
@@ -157,6 +193,14 @@ void objCoreRecovery::on_timer(int n) {
         ring_at(*world, c.centre_x(), c.centre_y(), 0x20BB20);
     });
     destroy();
+}
+
+void objCoreTrigger::describe(KindSetup<objCoreTrigger>& k) {
+    k.answer<ColourSetCleared>(&objCoreTrigger::on_colour_set);
+}
+
+void objCoreTrigger::on_colour_set(ColourSetCleared& m) {
+    if (int(m.colour) == trigger) is_active = 1;
 }
 
 void objCoreTrigger::on_create() {

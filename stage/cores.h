@@ -3,7 +3,9 @@
 // core by touching it. A struck plain core beams every enemy; coloured cores
 // open the walls of their colour through the enemies' colour-set handlers.
 // A core is lit while its sprite is not sprCoreOff; there is no other state.
+#include "core/messages.h"
 #include "engine/core/instance.h"
+#include "physics/terrain.h"
 
 namespace zk {
 
@@ -42,9 +44,9 @@ public:
     static void describe(KindSetup<objColorCoreP>& k);
     void strike(Instance& striker) override;
     void touch_hero(Instance& hero) { strike(hero); }
-    // Which enemy handler this colour runs, and its ring tint (each colour
+    // Which colour set this core belongs to, and its ring tint (each colour
     // overrides both; the family itself is never placed).
-    virtual int set_handler() const;
+    virtual CoreColour colour() const { return CoreColour::Blue; }
     virtual uint32_t ring_tint() const { return 0xFFFFFF; }
 };
 
@@ -52,7 +54,7 @@ class objBlueCore : public objColorCoreP {
     ZK_KIND_BODY(objBlueCore)
 public:
     void on_create() override;
-    int set_handler() const override;
+    CoreColour colour() const override { return CoreColour::Blue; }
     uint32_t ring_tint() const override { return 0x2060CF; }
 };
 
@@ -60,7 +62,7 @@ class objYellowCore : public objColorCoreP {
     ZK_KIND_BODY(objYellowCore)
 public:
     void on_create() override;
-    int set_handler() const override;
+    CoreColour colour() const override { return CoreColour::Yellow; }
     uint32_t ring_tint() const override { return 0x9B6420; }
 };
 
@@ -69,7 +71,7 @@ class objRedCore : public objColorCoreP {
 public:
     static void describe(KindSetup<objRedCore>& k);
     void on_create() override;
-    int set_handler() const override;
+    CoreColour colour() const override { return CoreColour::Red; }
     uint32_t ring_tint() const override { return 0xFF00DD; }
     void touch_solid(Instance&) { reverse_if_moving(); }
 };
@@ -90,16 +92,51 @@ public:
     int is_active = 0;  // 1 once its colour set is cleared
     double spd = 1;     // px/frame given to the part that touches it
     int action = 0;     // 0: vertical speed, 1: horizontal speed
+    static void describe(KindSetup<objCoreTrigger>& k);
     void on_create() override;
+    // Its colour set was cleared: it becomes active.
+    void on_colour_set(ColourSetCleared& m);
     void fields(FieldVisitor& v) override;
     // A moving part touching the trigger takes its speed while it is active;
     // the trigger then removes itself. Returns true if it acted.
     bool push(Instance& part);
 };
 
+// Coloured walls, removed when the cores of their colour are all struck
+// (red cores open the green walls). A wall may hide a core behind it, which
+// shows when the wall goes.
+class objColourWallP : public objSolidParent {
+    ZK_KIND_BODY(objColourWallP)
+public:
+    static void describe(KindSetup<objColourWallP>& k);
+    virtual CoreColour colour() const { return CoreColour::Blue; }
+    void on_colour_set(ColourSetCleared& m);
+};
+class objBlueWall : public objColourWallP {
+    ZK_KIND_BODY(objBlueWall)
+public:
+    void on_create() override;
+    CoreColour colour() const override { return CoreColour::Blue; }
+};
+class objYellowWall : public objColourWallP {
+    ZK_KIND_BODY(objYellowWall)
+public:
+    void on_create() override;
+    CoreColour colour() const override { return CoreColour::Yellow; }
+};
+class objGreenWall : public objColourWallP {
+    ZK_KIND_BODY(objGreenWall)
+public:
+    void on_create() override;
+    CoreColour colour() const override { return CoreColour::Red; }
+};
+
 // Counts the plain cores that are still lit.
 int cores_lit(World& w);
 // Counts the lit cores of one kind (a coloured kind, or objCore).
 int cores_lit(World& w, const Kind* kind);
+// Counts the lit coloured cores of one colour.
+int cores_lit(World& w, CoreColour colour);
+
 
 }  // namespace zk

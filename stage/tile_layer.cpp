@@ -1,12 +1,14 @@
 #include "stage/tile_layer.h"
 
+#include "core/game.h"
+
 #include <string>
 
 #include "engine/core/room.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_bank.h"
-#include "stage/terrain.h"
+#include "physics/terrain.h"
 
 namespace zk {
 
@@ -106,5 +108,19 @@ void objTileLayer::paint_decorations(const RoomDef& room, const SpriteBank& spri
 void objTileLayer::on_draw(Renderer& r) {
     if (surface_.exists()) r.draw_surface(surface_, 0, 0);
 }
+
+// Every room with terrain gets its painted tile layer as soon as its placed
+// entities exist, before its set-up script runs.
+namespace {
+void install_tile_layer(Game& g) {
+    g.world.on_room_created = [&g](World& w, const RoomDef* def) {
+        if (def && !def->terrain.empty()) {
+            auto* tiles = w.create<objTileLayer>(0, 0);
+            tiles->paint(*def, g.sprites);
+        }
+    };
+}
+}  // namespace
+ZK_GAME_PLUGIN(tile_layer, install_tile_layer);
 
 }  // namespace zk

@@ -1,6 +1,6 @@
 #include "core/display/screen_mode.h"
 
-#include "core/protected/variables.h"
+#include "state/protected/variables.h"
 
 namespace zk {
 

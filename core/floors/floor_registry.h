@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/floors/room_order.h"
-#include "core/globals.h"
+#include "state/globals.h"
 
 namespace zk {
 

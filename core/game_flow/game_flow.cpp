@@ -5,8 +5,9 @@
 #include "core/audio/audio.h"
 #include "core/floors/floor_registry.h"
 #include "core/game_flow/score_counter.h"
-#include "core/protected/variables.h"
-#include "services/achievements/achievements.h"
+#include "core/messages.h"
+#include "state/protected/variables.h"
+#include "core/services.h"
 
 namespace zk {
 
@@ -124,9 +125,8 @@ void cutscene_start(Game& g) {
 }
 
 void game_over(Game& g) {
-    for (const char* name : {"objUI", "objUIPauseButton"})
-        g.world.with(kind_named(name), [](Instance& i) { i.on_handler(kHandlerGameOver); });
-    if (const Kind* gauge = kind_named("objUIBossGauge")) g.world.destroy_all(gauge);
+    // The HUD fades out, the pause button goes dead, boss gauges go.
+    g.world.broadcast(PlayEnded{});
 }
 
 int stage_get(const Globals& g, int id) {
@@ -154,9 +154,9 @@ int stage_clear(Game& g) {
         int perfect = 0;
         for (int f : G.floor_stage_list)
             if (f >= 0 && f < G.floor_count && stage_get(G, G.floor_id[size_t(f)]) == 2) ++perfect;
-        achievement_set(g, 7, perfect);
+        achievement_set(g, Progress::PerfectFloors, perfect);
     }
-    if (G.hit_count >= 4 && stage_is_current_normal(G)) achievement_set(g, 5, 1);
+    if (G.hit_count >= 4 && stage_is_current_normal(G)) achievement_set(g, Progress::ClearAfterHits, 1);
     return result;
 }
 

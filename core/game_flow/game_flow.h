@@ -23,11 +23,6 @@ enum Fade : int {
     kFadeDoor = 3,
 };
 
-// Handler the HUD (objUI) and the pause button (objUIPauseButton) answer when
-// play ends in the room: the HUD stops the room's music and fades out, the
-// button can no longer be pressed. Both go with the room.
-constexpr int kHandlerGameOver = 30;
-
 // Goes to `room` the chosen way.
 void game_goto(Game& g, int room, int fade);
 

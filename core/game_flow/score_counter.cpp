@@ -1,7 +1,7 @@
 #include "core/game_flow/score_counter.h"
 
 #include "core/game.h"
-#include "core/protected/variables.h"
+#include "state/protected/variables.h"
 
 namespace zk {
 

@@ -25,6 +25,13 @@ class objUIScoreCounter : public Instance {
 
     void on_create() override;
     void on_destroy() override;
+    // A core was struck at (cx, cy), its centre.
+    void report_strike(double cx, double cy) {
+        last_x = cx;
+        last_y = cy;
+    }
+    // The hero took a hit.
+    void report_hit() {}
     void fields(FieldVisitor& v) override;
 };
 

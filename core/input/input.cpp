@@ -1,7 +1,6 @@
 #include "core/input/input.h"
 
 #include "core/game.h"
-#include "core/hud/hud.h"
 #include "engine/core/world.h"
 
 namespace zk {
@@ -39,12 +38,20 @@ bool input_left(const InputState& in) {
 bool input_right(const InputState& in) {
     return in.key_down(Key::Right) || pad_steers(in, +1);
 }
-// On phones the HUD's two touch zones press Left (37) and Right (39).
+namespace {
+bool touch_held(const Instance& i, int key) {
+    TouchKeyQuery q{key};
+    world_of(i).broadcast(q);
+    return q.held;
+}
+}  // namespace
+
+// On phones the HUD's two touch zones press Left and Right.
 bool input_left(const Instance& i) {
-    return input_left(world_of(i).input) || ui_virtual_key_held(game_of(i), 37);
+    return input_left(world_of(i).input) || touch_held(i, kKeyCodeLeft);
 }
 bool input_right(const Instance& i) {
-    return input_right(world_of(i).input) || ui_virtual_key_held(game_of(i), 39);
+    return input_right(world_of(i).input) || touch_held(i, kKeyCodeRight);
 }
 
 }  // namespace zk

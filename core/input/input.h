@@ -9,6 +9,16 @@
 
 namespace zk {
 
+// Virtual key codes of the steering keys (the touch zones press these).
+constexpr int kKeyCodeLeft = 37, kKeyCodeRight = 39;
+
+// Asked by the steering reads: is a touch zone that presses `key` touched?
+// Answered by whoever lays the zones out (the HUD, on phones).
+struct TouchKeyQuery {
+    int key = 0;
+    bool held = false;
+};
+
 bool input_left(const InputState& in);
 bool input_right(const InputState& in);
 bool input_left(const Instance& i);

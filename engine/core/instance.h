@@ -107,8 +107,6 @@ public:
     virtual void on_room_start() {}
     virtual void on_room_end() {}
     virtual void on_destroy() {}
-    // Numbered handlers that other entities call ("the hit handler").
-    virtual void on_handler(int n) {}
     virtual void fields(FieldVisitor& v) {}
 
     // --- identity

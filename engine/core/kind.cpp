@@ -42,6 +42,32 @@ const Kind* KindRegistry::find(std::string_view name) const {
     return nullptr;
 }
 
+int next_message_index() {
+    static int next = 0;
+    return next++;
+}
+
+std::vector<RoleInfo>& role_table() {
+    static std::vector<RoleInfo> roles;
+    return roles;
+}
+
+int declare_role(const char* role_name) {
+    auto& t = role_table();
+    for (size_t i = 0; i < t.size(); ++i)
+        if (t[i].role == role_name) return int(i);
+    t.push_back({role_name, ""});
+    return int(t.size()) - 1;
+}
+
+bool play_role(int role_index, const char* kind_name) {
+    RoleInfo& r = role_table()[size_t(role_index)];
+    // Two kinds claiming one role is a programmer error.
+    assert(r.kind_name.empty() || r.kind_name == kind_name);
+    r.kind_name = kind_name;
+    return true;
+}
+
 void KindRegistry::finalize() {
     if (finalized_) return;
     sorted_.clear();
@@ -71,6 +97,16 @@ void KindRegistry::finalize() {
             k->lineage.push_back(a);
             k->ancestor_bits_[a->index >> 6] |= uint64_t(1) << (a->index & 63);
             assert(k->lineage.size() < 64 && "kind cycle");
+        }
+    }
+    // Answers: the root's first, each descendant overriding its own.
+    for (Kind* k : sorted_) {
+        k->answers.clear();
+        for (auto a = k->lineage.rbegin(); a != k->lineage.rend(); ++a) {
+            const auto& own = (*a)->own_answers;
+            if (k->answers.size() < own.size()) k->answers.resize(own.size());
+            for (size_t i = 0; i < own.size(); ++i)
+                if (own[i]) k->answers[i] = own[i];
         }
     }
     // Contact rules: a kind's own rules, then its ancestors' rules for target

@@ -33,6 +33,41 @@ class Kind;
 
 using ContactFn = std::function<void(Instance& self, Instance& other)>;
 
+// [SECTION] Messages
+// A message is a plain struct that the layer sending it declares once (see
+// core/messages.h); a kind lists the messages it answers in its describe():
+//
+//     k.answer<ScreenShake>(&objUI::on_screen_shake);  // void (ScreenShake&)
+//
+// World::send runs one instance's answer, World::broadcast the answer of
+// every instance whose kind answers, in creation order. A derived kind
+// inherits the answers it does not give itself. This is how a kind reaches
+// kinds of layers above its own without naming them.
+using MessageFn = std::function<void(Instance& self, void* message)>;
+int next_message_index();
+template <class M>
+int message_index() {
+    static const int index = next_message_index();
+    return index;
+}
+
+// [SECTION] Roles
+// A role is a part a lower layer needs filled by a kind it cannot name: the
+// hero makes "the HUD", a fallen hero "the game-over screen". The role is a
+// type the lower layer declares (ZK_ROLE in core/roles.h); the kind that
+// plays it says so where it registers:
+//
+//     ZK_KIND(objUI, ...); ZK_KIND_PLAYS(objUI, RoleHud);
+//
+// role_kind<RoleHud>() is then that kind, or null while no kind plays it
+// (a test makes sure every declared role is played).
+struct RoleInfo {
+    std::string role;       // the role type's name
+    std::string kind_name;  // the kind playing it, "" if none yet
+};
+std::vector<RoleInfo>& role_table();
+int declare_role(const char* role_name);
+
 struct ContactRule {
     std::string other_name;
     const Kind* other = nullptr;  // resolved by finalize()
@@ -51,6 +86,15 @@ public:
     std::vector<ContactRule> own_contacts;
     std::vector<ContactRule> contacts;
     std::vector<const Kind*> lineage;  // this kind, its parent, ... the root
+    // Answers by message index: the kind's own, and with inherited ones after
+    // finalize() (an empty function where the kind has none).
+    std::vector<MessageFn> own_answers;
+    std::vector<MessageFn> answers;
+    const MessageFn* answer(int message) const {
+        return message >= 0 && message < int(answers.size()) && answers[size_t(message)]
+                   ? &answers[size_t(message)]
+                   : nullptr;
+    }
 
     // True if this kind is `other` or derives from it.
     bool is_a(const Kind* other) const {
@@ -103,8 +147,10 @@ public:
 
     // Every frame an instance of T overlaps an instance of Other (or of a kind
     // derived from it), `fn` runs on the T instance with the other one.
-    template <class Other>
-    KindSetup& contact(void (T::*fn)(Other&), const char* other_name = nullptr) {
+    // `fn` may take Other or any base of it.
+    template <class Other, class Arg>
+        requires std::is_base_of_v<Arg, Other>
+    KindSetup& contact(void (T::*fn)(Arg&), const char* other_name = nullptr) {
         ContactRule rule;
         if (other_name) {
             rule.other_name = other_name;
@@ -118,11 +164,30 @@ public:
         return *this;
     }
 
+    // Instances of T answer messages of type M with `fn`.
+    template <class M>
+    KindSetup& answer(void (T::*fn)(M&)) {
+        const int i = message_index<M>();
+        if (int(kind_.own_answers.size()) <= i) kind_.own_answers.resize(size_t(i) + 1);
+        kind_.own_answers[size_t(i)] = [fn](Instance& self, void* m) {
+            (static_cast<T&>(self).*fn)(*static_cast<M*>(m));
+        };
+        return *this;
+    }
+
     Kind& kind() { return kind_; }
 
 private:
     Kind& kind_;
 };
+
+// The kind playing a role; null while none does.
+template <class Role>
+const Kind* role_kind() {
+    const RoleInfo& r = role_table()[size_t(Role::role_index())];
+    return r.kind_name.empty() ? nullptr : KindRegistry::global().find(r.kind_name);
+}
+bool play_role(int role_index, const char* kind_name);
 
 namespace detail {
 template <class T>
@@ -163,6 +228,20 @@ private:
     static_assert(std::is_base_of_v<Parent, Name>, #Name " must derive from " #Parent); \
     [[maybe_unused]] static ::zk::Kind& zk_kind_reg_##Name =                       \
         ::zk::detail::register_kind<Name>(#Name, #Parent)
+
+// Declares a role type (in the layer that needs it filled).
+#define ZK_ROLE(Role)                                                    \
+    struct Role {                                                        \
+        static int role_index() {                                        \
+            static const int i = ::zk::declare_role(#Role);              \
+            return i;                                                    \
+        }                                                                \
+    }
+
+// Says that kind Name plays Role (beside its ZK_KIND).
+#define ZK_KIND_PLAYS(Name, Role)                                                  \
+    [[maybe_unused]] static const bool zk_role_##Name##_##Role =                  \
+        ::zk::play_role(Role::role_index(), #Name)
 
 #define ZK_KIND_ROOT(Name)                                                            \
     static_assert(std::is_base_of_v<::zk::Instance, Name>, #Name " must be an Instance"); \

@@ -112,6 +112,22 @@ void World::destroy_all(const Kind* kind) {
     with(kind, [&](Instance& i) { destroy(&i); });
 }
 
+int World::broadcast_index(int message, void* m) {
+    int answered = 0;
+    // By index: an answer may create instances (the list grows) or remove
+    // them (they stay in the list until end_frame, inactive).
+    const size_t n = instances_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Instance* inst = instances_[i].get();
+        if (!inst->active()) continue;
+        if (const MessageFn* fn = inst->kind->answer(message)) {
+            (*fn)(*inst, m);
+            ++answered;
+        }
+    }
+    return answered;
+}
+
 int World::count(const Kind* kind) const {
     const auto* list = by_kind_list_if(kind);
     if (!list) return 0;

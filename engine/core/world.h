@@ -134,6 +134,27 @@ public:
     void with(F&& f) {
         with(kind_of<T>(), [&](Instance& i) { f(static_cast<T&>(i)); });
     }
+    // --- messages (see kind.h): runs `inst`'s answer to `m`; false when its
+    // kind has none or it is not active.
+    template <class M>
+    bool send(Instance& inst, M& m) {
+        if (!inst.active()) return false;
+        const MessageFn* fn = inst.kind->answer(message_index<M>());
+        if (!fn) return false;
+        (*fn)(inst, &m);
+        return true;
+    }
+    // Every active instance whose kind answers `m`, in creation order;
+    // instances made during the walk are not visited. The number answered.
+    template <class M>
+    int broadcast(M& m) {
+        return broadcast_index(message_index<M>(), &m);
+    }
+    template <class M>
+    int broadcast(M&& m) {
+        return broadcast_index(message_index<M>(), &m);
+    }
+
     int count(const Kind* kind) const;
     template <class T>
     int count() const {
@@ -238,6 +259,7 @@ public:
 
 private:
     friend class Instance;
+    int broadcast_index(int message, void* m);
     std::vector<Instance*>& by_kind_list(const Kind* kind);
     const std::vector<Instance*>* by_kind_list_if(const Kind* kind) const;
     void note_moved(Instance* inst);

@@ -1,4 +1,5 @@
 #include "platform/sdl2/sdl_platform.h"
+#include "platform/sdl2/step_clock.h"
 
 #include <unistd.h>
 
@@ -612,6 +613,57 @@ bool SdlPlatform::write_file(const std::string& name, const std::vector<uint8_t>
     if (write_file_atomic(save_dir_ + "/" + name, bytes, error)) return true;
     log("cannot write " + name + ": " + error);
     return false;
+}
+
+// [SECTION] The loop
+
+void SdlPlatform::run(const GameFrameFn& game_frame, const std::function<void()>& after_pass,
+                      bool debug_stats) {
+    StepClock clock;
+    double last = now_seconds();
+    long dropped_logged = 0;
+    // Frames run and pictures shown in the current second (debug builds).
+    int frames = 0, presents = 0;
+    double second_start = last;
+    const Image* picture = nullptr;
+
+    while (!quit_requested()) {
+        pump_events();
+        if (quit_requested()) break;
+        const double t = now_seconds();
+        const int steps = clock.advance(t - last);
+        last = t;
+        for (int i = 0; i < steps; ++i) {
+            const FrameOutput out = game_frame(poll_input());
+            if (out.sound && out.sound_frames > 0) queue_audio(out.sound, out.sound_frames);
+            if (out.picture) picture = out.picture;
+        }
+        frames += steps;
+        if (picture && (steps > 0 || needs_redraw())) {
+            present_view(*picture);
+            ++presents;
+        }
+        if (clock.dropped() != dropped_logged) {
+            log("running behind: " + std::to_string(clock.dropped() - dropped_logged) +
+                " frames skipped");
+            dropped_logged = clock.dropped();
+        }
+        if (debug_stats && t - second_start >= 1.0) {
+            log("fps " + std::to_string(frames) + ", presents " + std::to_string(presents) +
+                ", sound queued " + std::to_string(fifo_.level()) + " frames, underruns " +
+                std::to_string(fifo_.underruns()));
+            frames = presents = 0;
+            second_start = t;
+        }
+        if (after_pass) after_pass();
+        // Presenting paces the loop where it waits for the refresh; else
+        // (no vsync, a minimised window, nothing new to show) sleep until
+        // the next frame is due.
+        if (steps == 0 || !present_waits()) {
+            const double wait = clock.until_next_step() - (now_seconds() - last);
+            if (wait > 0.001) SDL_Delay(Uint32(wait * 1000));
+        }
+    }
 }
 
 }  // namespace zk

@@ -67,6 +67,14 @@ class SdlPlatform : public Platform {
 
     // --- desktop
     // Reads every waiting event into the input state.
+    // The real-time loop: whole 1/60 s game frames on the clock whatever the
+    // monitor's refresh rate, the latest picture shown, until the player
+    // quits. `after_pass` runs once per pass (the debug log is flushed
+    // there); `debug_stats` logs frames, presents and the sound queue each
+    // second.
+    void run(const GameFrameFn& game_frame, const std::function<void()>& after_pass,
+             bool debug_stats);
+
     void pump_events();
     // Shows the bare view: scaled to the window by the whole-number rule and
     // centred, the rest black. The game hands this over until it composes a

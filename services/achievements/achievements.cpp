@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "core/game.h"
+
 namespace zk {
 
 void achievement_clear(Game& g, int n) {
@@ -35,7 +37,8 @@ std::string achievement_platform_id(int runtime_type, int n) {
     return "";
 }
 
-void achievement_set(Game& g, int kind, int value) {
+void achievement_report(Game& g, Progress progress, int value) {
+    const int kind = int(progress);
     // Thresholds of one kind are tested in order, each on its own, so one
     // report can clear several achievements.
     struct Step {
@@ -63,6 +66,5 @@ void achievement_set(Game& g, int kind, int value) {
         g.platform.stat_set(kStats[kind - 1], value);
 }
 
-void achievement_sign_in(Game& g) { g.platform.achievements_sign_in(); }
 
 }  // namespace zk

@@ -19,8 +19,8 @@
 
 #include "core/audio/audio.h"
 #include "core/game.h"
-#include "core/sim_hooks.h"
-#include "core/validation/room_validator.h"
+#include "play/sim_hooks.h"
+#include "play/validation/room_validator.h"
 #include "engine/audio/wav.h"
 #include "platform/headless/headless_platform.h"
 
@@ -155,7 +155,7 @@ TEST_F(CaptureTest, JumpsAndCoreStrikesSoundAtTheFramesTheyWerePlayed) {
                             line.substr(sp) + "\n";
             }
         }
-        game.frame();
+        step_game(game);
         ASSERT_LT(f, 60u * 30) << "boot never reached " << kRoom;
     }
     audio_set_play_hook({});

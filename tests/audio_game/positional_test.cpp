@@ -112,13 +112,13 @@ TEST_F(PositionalSound, TheGainFollowsTheCameraAndTheEmitterStaysPut) {
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(gain_of(*e), 0.0f);   // 540 px: started, but silent
     place_view_centre(1460, 1000);  // the camera comes within 80 px
-    game.frame();
+    step_game(game);
     ASSERT_EQ(emitter(id), e);
     EXPECT_EQ(e->x, 1540);
     EXPECT_EQ(e->delta, 1);
     EXPECT_FLOAT_EQ(gain_of(*e), 1.0f);
     place_view_centre(1000, 1000);
-    game.frame();
+    step_game(game);
     EXPECT_EQ(gain_of(*e), 0.0f);
     EXPECT_TRUE(game.audio.is_playing(e->voice()));  // a silent loop still plays
 }
@@ -150,7 +150,7 @@ TEST_F(PositionalSound, AnAlwaysSoundComesInWhenTheCameraArrives) {
     ASSERT_NE(emitter(id), nullptr);
     EXPECT_EQ(gain_of(*emitter(id)), 0.0f);
     place_view_centre(1000, 1700);  // 200 px away
-    game.frame();
+    step_game(game);
     const double f = std::pow(340.0 / 460.0, 3);
     EXPECT_NEAR(gain_of(*emitter(id)), 0.8 * f, 1e-6);
 }
@@ -160,7 +160,7 @@ TEST_F(PositionalSound, PausesWithThePauseHolderAndResumesAfterIt) {
         audio_play_sound_at_position(game, 1100, 1000, "sndLightning", true, 1.0, false);
     objAudioEmitter* e = emitter(id);
     ASSERT_NE(e, nullptr);
-    game.frame();
+    step_game(game);
     ASSERT_FALSE(game.audio.is_paused(e->voice()));
 
     Instance* holder = create_pause_holder();
@@ -168,14 +168,14 @@ TEST_F(PositionalSound, PausesWithThePauseHolderAndResumesAfterIt) {
     place_view_centre(1500, 1000);  // the camera moves while paused: no gain change
     const float before = gain_of(*e);
     for (int f = 0; f < 3; ++f)
-        game.frame();
+        step_game(game);
     EXPECT_TRUE(game.audio.is_paused(e->voice()));
     EXPECT_TRUE(game.audio.is_playing(e->voice()));
     EXPECT_EQ(gain_of(*e), before);
     ASSERT_EQ(emitter(id), e);  // a paused sound keeps its emitter
 
     game.world.destroy(holder);
-    game.frame();
+    step_game(game);
     EXPECT_FALSE(game.audio.is_paused(e->voice()));
     EXPECT_NEAR(gain_of(*e), audio_distance_factor(400), 1e-6);
 }
@@ -185,7 +185,7 @@ TEST_F(PositionalSound, AOneShotTakesItsEmitterWithItWhenItEnds) {
     ASSERT_NE(emitter(id), nullptr);
     int frames = 0;
     while (emitter(id) && frames < 600) {
-        game.frame();
+        step_game(game);
         game.world.end_frame();
         ++frames;
     }
@@ -217,7 +217,7 @@ TEST_F(PositionalSound, ALoopEndsWithItsRoomAOneShotPlaysOut) {
 TEST_F(PositionalSound, AnUnknownSoundIsReportedAndItsEmitterLeaves) {
     InstanceId id =
         audio_play_sound_at_position(game, 1000, 1000, "sndNoSuchSound", false, 1, false);
-    game.frame();
+    step_game(game);
     game.world.end_frame();
     EXPECT_EQ(emitter(id), nullptr);
     bool reported = false;
@@ -243,11 +243,11 @@ TEST_F(PositionalSound, UniquePlayNeverDoublesASound) {
     audio_play_sound(game, "sndShot");
     EXPECT_EQ(game.audio.mixer().active_voices(), base + 2);  // plain play piles up
     game.audio.stop_all();
-    game.frame();
+    step_game(game);
     const int quiet = game.audio.mixer().active_voices();
     for (int i = 0; i < 5; ++i) {
         audio_play_sound_unique(game, "sndShot", 0, false);
-        game.frame();
+        step_game(game);
     }
     EXPECT_EQ(game.audio.mixer().active_voices(), quiet + 1);
     EXPECT_TRUE(game.audio.is_playing("sndShot"));
@@ -261,8 +261,8 @@ TEST_F(PositionalSound, ThePlayHookHearsEveryStartWithItsFrame) {
     audio_set_play_hook([&](const Game&, std::string_view name, uint64_t frame) {
         heard.emplace_back(std::string(name), frame);
     });
-    game.frame();
-    game.frame();
+    step_game(game);
+    step_game(game);
     const uint64_t now = game.frames_run();
     audio_play_sound(game, "sndJump");
     audio_play_sound_unique(game, "sndShot");
@@ -307,7 +307,7 @@ TEST(MusicFlagAtBoot, FollowsTheSavedSetting) {
         g.audio.set_music_on(!saved);  // the opposite, so boot must set it
         g.start();
         for (int f = 0; f < 120 && !g.booted(); ++f)
-            g.frame();
+            step_game(g);
         ASSERT_TRUE(g.booted());
         EXPECT_EQ(g.global.is_music_on, saved);
         EXPECT_EQ(g.audio.mixer().music_on(), saved == 1) << "saved setting " << saved;

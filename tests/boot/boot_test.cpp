@@ -9,12 +9,12 @@
 #include <fstream>
 #include <future>
 
-#include "core/boot/boot.h"
-#include "core/debug/debug_overlay.h"
+#include "play/boot/boot.h"
+#include "play/debug/debug_overlay.h"
 #include "core/display/screen_mode.h"
 #include "core/floors/floor_registry.h"
 #include "core/game.h"
-#include "core/protected/variables.h"
+#include "state/protected/variables.h"
 #include "persistence/save_system.h"
 #include "platform/headless/headless_platform.h"
 
@@ -49,7 +49,7 @@ struct BootRun {
     bool run_until_room(int room, int limit = 200) {
         for (int f = 0; f < limit; ++f) {
             if (game->world.room() == room && game->world.pending_room() < 0) return true;
-            game->frame();
+            step_game(*game);
         }
         return game->world.room() == room;
     }
@@ -188,7 +188,7 @@ TEST(Boot, TheBackKeyIsEscapeAndBackspaceOnlyOnPhones) {
         Game& g = run.start();
         std::vector<bool> back;
         for (int f = 0; f < 8; ++f) {
-            g.frame();
+            step_game(g);
             back.push_back(g.world.input.key_down(Key::Backspace));
         }
         EXPECT_TRUE(back[3] && back[4]) << runtime;
@@ -221,7 +221,7 @@ TEST(Boot, EveryFrameMasksTheProtectedValuesAnew) {
     variable_set(G, g.world.rng, G.current_hp, -7);
     std::vector<VariableStore::StoredForm> forms;
     for (int f = 0; f < 3; ++f) {
-        g.frame();
+        step_game(g);
         forms.push_back(G.variables.stored_form(G.current_hp));
         EXPECT_EQ(variable_get(G, G.current_hp), -7);
     }
@@ -291,13 +291,13 @@ TEST(Boot, PlayWaitsForSoundGroupOne) {
 
     g.start();
     for (int f = 0; f < 30; ++f) {
-        g.frame();
+        step_game(g);
         ASSERT_EQ(g.world.room(), 0) << "frame " << f;
     }
     EXPECT_FALSE(g.booted());
     guard.now();
     g.audio.bank().wait_idle();
-    g.frame();  // the notice arrives and boot goes on
+    step_game(g);  // the notice arrives and boot goes on
     EXPECT_EQ(g.world.room(), 1);
     ASSERT_TRUE(run.run_until_room(kLogoRoom, 5));
     EXPECT_TRUE(g.booted());

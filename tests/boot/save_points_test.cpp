@@ -41,7 +41,7 @@ class SaveFiles : public ::testing::Test {
         auto g = std::make_unique<Game>(p, opts);
         g->start();
         for (int f = 0; f < 5 && !g->booted(); ++f)
-            g->frame();
+            step_game(*g);
         EXPECT_TRUE(g->booted());
         return g;
     }

@@ -170,7 +170,7 @@ TEST(RoomOrder, WholeOrderCanBeWalked) {
     std::vector<int> boot_rooms;
     for (int f = 0; f < 10 && !game.booted(); ++f) {
         boot_rooms.push_back(game.world.room());
-        game.frame();
+        step_game(game);
     }
     ASSERT_TRUE(game.booted());
     EXPECT_EQ(game.world.room(), 2);
@@ -178,7 +178,7 @@ TEST(RoomOrder, WholeOrderCanBeWalked) {
     EXPECT_EQ(boot_rooms, (std::vector<int>{0, 1}));
     for (int i = 3; i < game.room_order.size(); ++i) {
         game.world.start_room(i);
-        game.frame();
+        step_game(game);
         EXPECT_EQ(game.world.room(), i);
     }
     for (auto& line : game.debug_log) {

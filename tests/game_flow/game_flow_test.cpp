@@ -10,8 +10,8 @@
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
 #include "core/game_flow/score_counter.h"
-#include "core/hud/hud.h"
-#include "core/protected/variables.h"
+#include "play/hud/hud.h"
+#include "state/protected/variables.h"
 #include "platform/headless/headless_platform.h"
 #include "player/aftermath.h"
 
@@ -41,7 +41,7 @@ class GameFlow : public ::testing::Test {
     int hp() { return variable_get(G(), G().current_hp); }
     int max_hp() { return variable_get(G(), G().max_hp); }
     // Lets a room change asked for during the frame take effect.
-    void settle() { game->frame(); }
+    void settle() { step_game(*game); }
     void start(int id, int fade = kFadeNone) {
         game_set_floor(G(), id);
         game_start(g(), fade);

@@ -11,8 +11,8 @@
 #include "core/audio/audio.h"
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
-#include "core/hud/hud.h"
-#include "core/protected/variables.h"
+#include "play/hud/hud.h"
+#include "state/protected/variables.h"
 #include "enemies/enemy_base.h"
 #include "engine/audio/pcm.h"
 #include "engine/render/png.h"
@@ -518,7 +518,7 @@ TEST(HudRoomStart, CameraJumpsToTheTargetAndTheControllerGoesOnceDisabled) {
     EXPECT_EQ(h.game.world.view.x, std::round(ui->view_current_x - 144));
     EXPECT_EQ(h.game.world.view.y, std::round(ui->view_current_y - 180));
 
-    ui->on_handler(kHandlerGameOver);  // play ends in this room
+    h.game.world.broadcast(PlayEnded{});  // play ends in this room
     EXPECT_EQ(ui->enabled, 0);
     h.enter_room(0);
     EXPECT_EQ(h.game.world.find(id), nullptr);

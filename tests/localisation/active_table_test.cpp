@@ -124,7 +124,7 @@ TEST(LanguageSet, ChangingTheLanguageReplacesTheTableAndReadsEachFontOnce) {
     EXPECT_EQ(g.font_handles.size(), 2u);  // fntKorean and fntJapanese, once each
     EXPECT_NE(font_of[1], font_of[2]);
     // The frame reclaims the removed tables; one is left.
-    g.frame();
+    step_game(g);
     EXPECT_EQ(g.world.count<objLanguage>(), 1);
     EXPECT_EQ(language_active(g), 2);
 }
@@ -166,7 +166,7 @@ TEST(LanguageSet, TheTableIsPartOfTheSavedGameState) {
     GameSnapshot saved;
     g.save_state(saved);
     language_set(g, kLanguageEnglish);
-    g.frame();
+    step_game(g);
     g.load_state(saved);
     EXPECT_EQ(g.world.count<objLanguage>(), 1);
     EXPECT_EQ(language_active(g), kLanguageJapanese);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "state/globals.h"
 #include "core/localisation/font_atlas.h"
 #include "core/localisation/language_data.h"
 #include "core/localisation/utf8.h"

@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/globals.h"
-#include "core/protected/variables.h"
+#include "state/globals.h"
+#include "state/protected/variables.h"
 
 namespace zk {
 namespace {

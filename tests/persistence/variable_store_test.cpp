@@ -4,8 +4,8 @@
 #include <climits>
 #include <set>
 
-#include "core/globals.h"
-#include "core/protected/variables.h"
+#include "state/globals.h"
+#include "state/protected/variables.h"
 
 namespace zk {
 namespace {

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/core/world.h"
-#include "player/movement.h"
-#include "stage/terrain.h"
+#include "physics/movement.h"
+#include "physics/terrain.h"
 #include "tests/player/stand_ins.h"
 
 namespace zk {

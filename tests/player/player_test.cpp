@@ -6,17 +6,17 @@
 #include <memory>
 
 #include "core/game.h"
-#include "core/handlers.h"
-#include "core/hud/hud.h"
-#include "core/protected/variables.h"
+#include "core/messages.h"
+#include "play/hud/hud.h"
+#include "state/protected/variables.h"
 #include "enemies/enemy_base.h"
 #include "engine/core/room.h"
 #include "platform/headless/headless_platform.h"
 #include "player/aftermath.h"
 #include "player/attack.h"
-#include "player/movement.h"
+#include "physics/movement.h"
 #include "player/player.h"
-#include "stage/terrain.h"
+#include "physics/terrain.h"
 #include "tests/player/stand_ins.h"
 
 namespace zk {
@@ -234,15 +234,15 @@ TEST_F(Hero, LifeBonusNeedsNineteenStrikesBelowFull) {
     objPlayer* p = enter();
     // At full hit points strikes count for nothing.
     for (int i = 0; i < 40; ++i)
-        p->on_handler(kHandlerCoreBonusTick);
+        p->core_bonus_tick();
     EXPECT_EQ(hp(), 3);
     EXPECT_EQ(bonus(), 0);
     set_hp(2, 3, 0);
     for (int i = 0; i < 18; ++i)
-        p->on_handler(kHandlerCoreBonusTick);
+        p->core_bonus_tick();
     EXPECT_EQ(hp(), 2);
     EXPECT_EQ(bonus(), 18);
-    p->on_handler(kHandlerCoreBonusTick);
+    p->core_bonus_tick();
     EXPECT_EQ(hp(), 3);
     EXPECT_EQ(bonus(), 0);
     // Outside any floor healing is not counted toward the statistics.
@@ -259,6 +259,13 @@ class tstFountain : public Instance {
         image_speed = 0.5;
     }
     void fields(FieldVisitor& v) override { v.field("drink", drink); }
+    static void describe(KindSetup<tstFountain>& k) { k.answer<FountainDrunk>(&tstFountain::drunk); }
+    // As the fountain will: drunk, it shows its last frame.
+    void drunk(FountainDrunk&) {
+        drink = 1;
+        image_index = frame_count() - 1;
+        image_speed = 0;
+    }
 };
 ZK_KIND_ROOT(tstFountain);
 
@@ -574,8 +581,10 @@ class tstTarget : public objEnP {
         objEnP::on_create();
         set_sprite(&game_of(*this).sprites.get("sprPlayerDead"));
     }
-    void on_handler(int n) override {
-        if (n == kHandlerHit) ++hits;
+    static void describe(KindSetup<tstTarget>& k) { k.answer<BeamHit>(&tstTarget::on_beam); }
+    void on_beam(BeamHit& m) {
+        ++hits;
+        m.beam.reach(centre_x(), centre_y(), beam_piece_look());
     }
 };
 ZK_KIND(tstTarget, objEnP);

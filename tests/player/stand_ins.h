@@ -2,8 +2,8 @@
 // Kinds that stand in for water and the rising floor in hand-built rooms,
 // put in place with movement_use_kinds().
 #include "engine/core/instance.h"
-#include "player/movement.h"
-#include "stage/terrain.h"
+#include "physics/movement.h"
+#include "physics/terrain.h"
 
 namespace zk {
 

@@ -5,8 +5,8 @@
 
 #include "core/floors/floor_registry.h"
 #include "core/game_flow/game_flow.h"
-#include "core/sim_hooks.h"
-#include "core/validation/room_validator.h"
+#include "play/sim_hooks.h"
+#include "play/validation/room_validator.h"
 #include "platform/headless/headless_platform.h"
 
 namespace zk {
@@ -41,7 +41,7 @@ TEST(FloorRoute, TheFirstDrawnRoomsDoorLeadsToTheSecond) {
     // Boot, then the floor starts at once in its first drawn room.
     for (int f = 0; f < 600 && game.global.floor_current_list.empty(); ++f) {
         session.before_frame();
-        game.frame();
+        step_game(game);
     }
     const std::vector<int> list = game.global.floor_current_list;
     ASSERT_EQ(list.size(), 5u);
@@ -58,7 +58,7 @@ TEST(FloorRoute, TheFirstDrawnRoomsDoorLeadsToTheSecond) {
     }
     for (int f = 0; f < 60 * 40 && game.world.room() == list[0]; ++f) {
         session.before_frame();
-        game.frame();
+        step_game(game);
     }
     EXPECT_EQ(game.world.room_name(), game.room_order.name_at(list[1]));
     EXPECT_EQ(game.global.floor_current_number, 1);
@@ -95,7 +95,7 @@ TEST(PhoneSteering, TouchingTheRightHalfSteersRightAndTheLeftHalfLeft) {
     auto run_to = [&](uint64_t frame) {
         while (platform.frames_polled() <= frame) {
             session.before_frame();
-            game.frame();
+            step_game(game);
         }
     };
     run_to(9);

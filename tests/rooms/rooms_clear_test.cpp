@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/validation/room_validator.h"
+#include "play/validation/room_validator.h"
 #include "engine/assets/room_library.h"
 #include "platform/headless/headless_platform.h"
 

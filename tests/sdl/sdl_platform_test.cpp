@@ -504,7 +504,7 @@ TEST_F(SdlPlatformTest, TheGameRunsFramesIntoTheWindow) {
     game.start();
     for (int i = 0; i < 5; ++i) {
         p.pump_events();
-        game.frame();
+        step_game(game);
         p.present_view(game.view_surface.image());
     }
     EXPECT_EQ(game.frames_run(), 5u);

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "core/game.h"
-#include "core/handlers.h"
+#include "core/messages.h"
 #include "enemies/enemy_base.h"
 #include "enemies/missiles.h"
 #include "enemies/regular.h"
 #include "platform/headless/headless_platform.h"
 #include "stage/cores.h"
 #include "stage/door.h"
-#include "stage/effects.h"
-#include "stage/terrain.h"
+#include "physics/effects.h"
+#include "physics/terrain.h"
 
 namespace zk {
 namespace {
@@ -22,7 +22,8 @@ class tstStriker : public Instance {
     ZK_KIND_BODY(tstStriker)
   public:
     int ticks = 0;
-    void on_handler(int n) override { ticks += n == kHandlerCoreBonusTick; }
+    static void describe(KindSetup<tstStriker>& k) { k.answer<CoreBonusTick>(&tstStriker::tick); }
+    void tick(CoreBonusTick&) { ++ticks; }
 };
 ZK_KIND_ROOT(tstStriker);
 
@@ -55,7 +56,7 @@ class StageTest : public ::testing::Test {
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
-            game.frame();
+            step_game(game);
     }
 
     HeadlessPlatform platform;
@@ -189,7 +190,7 @@ TEST_F(StageTest, MovingCoreTurnsAtWallsAndStopsWhenStruck) {
     auto* c = nth<objCore>(0);
     double max_x = 0;
     for (int i = 0; i < 60; ++i) {
-        game.frame();
+        step_game(game);
         max_x = std::max(max_x, double(c->x));
     }
     EXPECT_LT(max_x, 100 + 1);  // the wall at x=100 sent it back

@@ -8,8 +8,8 @@
 #include "core/game.h"
 #include "engine/core/room.h"
 #include "platform/headless/headless_platform.h"
-#include "stage/effects.h"
-#include "stage/terrain.h"
+#include "physics/effects.h"
+#include "physics/terrain.h"
 
 namespace zk {
 namespace {
@@ -27,7 +27,7 @@ class EffectsTest : public ::testing::Test {
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i)
-            game.frame();
+            step_game(game);
     }
     bool exists(InstanceId id) { return game.world.find(id) != nullptr; }
 

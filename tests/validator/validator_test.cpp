@@ -2,7 +2,7 @@
 // do not.
 #include <gtest/gtest.h>
 
-#include "core/validation/room_validator.h"
+#include "play/validation/room_validator.h"
 #include "platform/headless/headless_platform.h"
 
 namespace zk {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/validation/room_validator.h"
+#include "play/validation/room_validator.h"
 #include "engine/core/world.h"
 #include "platform/headless/headless_platform.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/game.h"
-#include "core/sim_hooks.h"
+#include "play/sim_hooks.h"
 #include "engine/assets/files.h"
 #include "platform/headless/headless_platform.h"
 
@@ -219,7 +219,7 @@ int main(int argc, char** argv) {
     game.start();
     for (uint64_t f = 0; f < frames; ++f) {
         session.before_frame();
-        game.frame();
+        step_game(game);
         for (auto& s : shots) {
             if (s.from != f) continue;
             std::string err;

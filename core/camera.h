@@ -1,0 +1,59 @@
+#pragma once
+// What play asks of the camera from any layer: a shake, and camera sights,
+// the temporary targets that draw the view (a falling boss spawns one). The
+// HUD (play/hud) owns the camera and answers the shake; sights pull it by
+// answering the HUD's aim every frame.
+#include "core/messages.h"
+#include "engine/core/instance.h"
+
+namespace zk {
+
+class Game;
+
+// Raises the shake strength to `size` px; a smaller request while a stronger
+// shake runs changes nothing. Nothing happens without a HUD.
+void screen_shake(Game& g, double size);
+
+// The room's music becomes `sound`, looped at priority 100, and the HUD
+// keeps it as the playing track. Nothing happens without a HUD.
+void room_music_change(Game& g, const char* sound);
+
+// Where the camera wants to be this frame. The HUD fills in the hero's
+// target, then broadcasts it: every kind that draws the view answers in
+// creation order (sights, the hero's falling body, the orb's pick-up).
+struct CameraAim {
+    double target_x = 0, target_y = 0;  // px, the camera centre's target
+    double push_x = 0;                  // px, the lead in the steering direction
+    // Draws the target toward (sx, sy) by `follow` (0..1); the lead goes.
+    void pull(double sx, double sy, double follow) {
+        target_x += (sx - target_x) * follow;
+        target_y += (sy - target_y) * follow;
+        push_x = 0;
+    }
+    // Puts the target on (sx, sy); the lead goes.
+    void hold(double sx, double sy) {
+        target_x = sx;
+        target_y = sy;
+        push_x = 0;
+    }
+};
+
+// A temporary camera target. Its pull grows from 0.1 by 0.075 a frame to 1;
+// it goes when timer 0 fires (120 frames unless the spawner sets another
+// time, or switches the timer off to keep it).
+class objCameraSight : public Instance {
+    ZK_KIND_BODY(objCameraSight)
+  public:
+    static constexpr int kLifeTimer = 0;
+    double follow = 0.1;
+
+    static void describe(KindSetup<objCameraSight>& k);
+    void on_create() override;
+    void on_step() override;
+    void on_timer(int n) override;
+    void on_draw(Renderer& r) override {}
+    void fields(FieldVisitor& v) override;
+    void on_camera_aim(CameraAim& aim) { aim.pull(x, y, follow); }
+};
+
+}  // namespace zk

@@ -1,0 +1,58 @@
+#include "physics/terrain.h"
+
+#include "engine/core/room.h"
+
+namespace zk {
+
+ZK_KIND_ROOT(objSolidParent);
+ZK_KIND(objWall, objSolidParent);
+ZK_KIND(objFloor, objSolidParent);
+
+void objSolidParent::on_create() {
+    // One cell; a stretched run scales it.
+    set_mask_box(0, 0, kCellSize - 1, kCellSize - 1);
+    image_speed = 0;
+}
+
+void objFloor::on_create() {
+    objSolidParent::on_create();
+    // The floor's box loses 4 px on each side, so the hero falls past its
+    // ends a little sooner than the tile art suggests.
+    double width = kCellSize * image_xscale;
+    x += 4;
+    image_xscale = (width - 8) / kCellSize;
+}
+
+}  // namespace zk
+
+#include "core/game.h"
+
+namespace zk {
+
+ZK_KIND(objBreakableWall, objSolidParent);
+ZK_KIND_ROOT(objReverseMarker);
+ZK_KIND_ROOT(objEndMarker);
+
+namespace {
+void look(Instance& i, const char* sprite) {
+    i.set_sprite(&game_of(i).sprites.get(sprite));
+    i.image_speed = 0;
+}
+}  // namespace
+
+void objBreakableWall::on_create() {
+    objSolidParent::on_create();
+    look(*this, "sprBreakableWall1");
+}
+
+void objReverseMarker::on_create() {
+    set_mask_box(0, 0, kCellSize - 1, kCellSize - 1);
+    visible = false;
+}
+
+void objEndMarker::on_create() {
+    set_mask_box(0, 0, kCellSize - 1, kCellSize - 1);
+    visible = false;
+}
+
+}  // namespace zk

@@ -1,0 +1,263 @@
+#include "play/validation/room_validator.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <queue>
+#include <set>
+#include <tuple>
+
+#include "core/floors/floor_registry.h"
+#include "core/game_flow/game_flow.h"
+#include "state/protected/variables.h"
+#include "engine/core/world.h"
+#include "stage/cores.h"
+#include "stage/door.h"
+
+namespace zk {
+
+namespace {
+
+enum Action : uint8_t { kNone = 0, kLeft = 1, kRight = 2 };
+
+const Kind* kind(const char* name) { return KindRegistry::global().find(name); }
+
+InputFrame input_for(Action a) {
+    InputFrame in{};
+    in.keys[int(Key::Left)] = a == kLeft;
+    in.keys[int(Key::Right)] = a == kRight;
+    return in;
+}
+
+// The floor a room belongs to: the floor whose room list or pool holds it,
+// or whose boss room it is; -1 if none.
+int floor_of_room(const Globals& g, int room) {
+    for (int f = 0; f < g.floor_count; ++f) {
+        for (int r : g.floor_room[f])
+            if (r == room) return f;
+        if (g.floor_boss[f] == room) return f;
+    }
+    return -1;
+}
+
+struct Probe {
+    Instance* hero = nullptr;
+    bool dead = false;
+    bool through_door = false;
+};
+
+Probe probe(Game& g) {
+    Probe p;
+    if (const Kind* k = kind("objPlayer")) p.hero = g.world.nth(k, 0);
+    const Kind* body = kind("objPlayerDead");
+    const Kind* over = kind("objGameOver");
+    p.dead = (body && g.world.count(body) > 0) || (over && g.world.count(over) > 0);
+    if (!p.hero && !p.dead) p.through_door = true;
+    return p;
+}
+
+// Runs one frame of play without drawing or sound.
+void step(Game& g, Action a, bool damage) {
+    g.world.run_frame(input_for(a));
+    if (!damage) {
+        Globals& gl = g.global;
+        int maxhp = variable_get(gl, gl.max_hp);
+        if (variable_get(gl, gl.current_hp) < maxhp && variable_get(gl, gl.current_hp) > 0)
+            variable_set(gl, g.world.rng, gl.current_hp, maxhp);
+    }
+    // A room change asked for by the door is the goal; never let it happen.
+    if (g.world.pending_room() < 0) g.world.end_frame();
+}
+
+struct Node {
+    double priority;
+    int index;  // into the node table
+    bool operator<(const Node& o) const { return priority > o.priority; }
+};
+
+struct Record {
+    int parent;
+    Action action;
+    int frames;
+    int hits;
+};
+
+}  // namespace
+
+bool validator_boot(Game& g, std::string& error) {
+    g.start();
+    for (int f = 0; f < 60 * 30; ++f) {
+        if (g.world.room() >= 2) return true;
+        step_game(g);
+    }
+    error = "boot did not reach the logo room";
+    return false;
+}
+
+namespace {
+ValidationResult search(Game& g, const std::string& name, const ValidatorOptions& opts);
+}  // namespace
+
+ValidationResult validate_room(Game& g, int room_index, const ValidatorOptions& opts) {
+    Globals& gl = g.global;
+    gl.floor_current = floor_of_room(gl, room_index);
+    gl.floor_current_list = {room_index};
+    gl.floor_current_number = 0;
+    gl.hit_count = 0;
+    variable_set(gl, g.world.rng, gl.current_hp, variable_get(gl, gl.max_hp));
+    g.world.start_room(room_index);
+    return search(g, g.room_order.name_at(room_index), opts);
+}
+
+ValidationResult validate_room_def(Game& g, const RoomDef& def, const ValidatorOptions& opts) {
+    Globals& gl = g.global;
+    gl.floor_current = -1;
+    gl.floor_current_list.clear();
+    gl.floor_current_number = 0;
+    gl.hit_count = 0;
+    variable_set(gl, g.world.rng, gl.current_hp, variable_get(gl, gl.max_hp));
+    g.world.start_room_def(def);
+    return search(g, def.name, opts);
+}
+
+namespace {
+ValidationResult search(Game& g, const std::string& name, const ValidatorOptions& opts) {
+    ValidationResult res;
+    res.room = name;
+    Globals& gl = g.global;
+
+    Probe p0 = probe(g);
+    if (!p0.hero) {
+        res.reason = "the room has no hero";
+        return res;
+    }
+    res.cores = g.world.count<objCore>();
+
+    std::vector<Record> records;
+    std::vector<std::unique_ptr<GameSnapshot>> states;
+    std::priority_queue<Node> open;
+    // What makes two moments of play the same for the search: where the hero
+    // is and how fast he falls, in coarse cells, and everything that opens
+    // the way: which cores are struck (plain and coloured), which breakable
+    // walls are left, where moving cores are, whether the door is open.
+    std::set<std::vector<int>> seen;
+    const Kind* breakable = kind("objBreakableWall");
+    auto key_of = [&](Instance& hero) {
+        std::vector<int> key;
+        key.push_back(int(std::floor(hero.x / 5)));
+        key.push_back(int(std::floor(hero.y / 6)));
+        key.push_back(int(std::floor(get_number_field(hero, "vsp") * 1.5)));
+        int bits = 0, bit = 0;
+        g.world.with<objCoreP>([&](objCoreP& c) {
+            if (!c.lit()) bits |= 1 << (bit & 31);
+            if (++bit % 32 == 0) {
+                key.push_back(bits);
+                bits = 0;
+            }
+            if (c.hspeed != 0 || c.vspeed != 0) {
+                key.push_back(int(std::floor(c.x / 10)));
+                key.push_back(int(std::floor(c.y / 10)));
+            }
+        });
+        key.push_back(bits);
+        if (breakable) key.push_back(g.world.count(breakable));
+        int door = 0;
+        g.world.with<objDoor>([&](objDoor& d) { door |= d.is_open(); });
+        key.push_back(door);
+        return key;
+    };
+    auto score = [&](Instance& hero, int frames) {
+        // Lit cores first, then the nearest target: a lit core, else an open door.
+        int lit = cores_lit(g.world);
+        double best = 1e9;
+        double hx = hero.x + 10, hy = hero.y - 15;
+        if (lit > 0) {
+            g.world.with<objCore>([&](objCore& c) {
+                if (c.lit()) best = std::min(best, std::hypot(c.centre_x() - hx, c.centre_y() - hy));
+            });
+        } else {
+            g.world.with<objDoor>([&](objDoor& d) {
+                if (d.is_open()) best = std::min(best, std::hypot(d.x - hx, d.y + 10 - hy));
+            });
+            if (best == 1e9) best = 400;  // the door waits on something else (a boss)
+        }
+        return lit * 2000.0 + best + frames * 0.25;
+    };
+
+    records.push_back({-1, kNone, 0, 0});
+    states.push_back(std::make_unique<GameSnapshot>());
+    g.save_state(*states.back());
+    open.push({score(*p0.hero, 0), 0});
+    seen.insert(key_of(*p0.hero));
+
+    const bool doorless = g.world.count<objDoor>() == 0;
+    int goal = -1;
+    while (!open.empty() && res.expansions < opts.max_expansions) {
+        Node n = open.top();
+        open.pop();
+        ++res.expansions;
+        std::unique_ptr<GameSnapshot> state = std::move(states[n.index]);
+        if (!state) continue;
+        for (Action a : {kNone, kLeft, kRight}) {
+            g.load_state(*state);
+            const Record parent = records[n.index];
+            int frames = parent.frames;
+            Probe p;
+            bool finished = false;
+            for (int f = 0; f < opts.decision_frames; ++f) {
+                step(g, a, opts.damage);
+                ++frames;
+                p = probe(g);
+                if (p.dead || p.through_door || g.world.pending_room() >= 0 ||
+                    (doorless && res.cores > 0 && cores_lit(g.world) == 0)) {
+                    finished = true;
+                    break;
+                }
+            }
+            int hits = gl.hit_count;
+            if (finished && !p.dead) {
+                records.push_back({n.index, a, frames, hits});
+                goal = int(records.size()) - 1;
+                break;
+            }
+            if (finished || !p.hero || frames > opts.max_route_frames) continue;
+            auto k = key_of(*p.hero);
+            if (!seen.insert(k).second) continue;
+            records.push_back({n.index, a, frames, hits});
+            states.push_back(std::make_unique<GameSnapshot>());
+            g.save_state(*states.back());
+            open.push({score(*p.hero, frames), int(records.size()) - 1});
+        }
+        if (goal >= 0) break;
+    }
+
+    if (goal < 0) {
+        res.reason = open.empty() ? "no route: every reachable state was searched"
+                                  : "no route within the search budget";
+        return res;
+    }
+    res.ok = true;
+    res.route_frames = records[goal].frames;
+    res.route_hits = records[goal].hits;
+    // Rebuild the route as an input script.
+    std::vector<Action> actions;
+    for (int i = goal; records[i].parent >= 0; i = records[i].parent) actions.push_back(records[i].action);
+    std::reverse(actions.begin(), actions.end());
+    Action held = kNone;
+    int frame = 0;
+    auto key_name_of = [](Action a) { return a == kLeft ? "left" : "right"; };
+    for (Action a : actions) {
+        if (a != held) {
+            if (held != kNone) res.script += std::to_string(frame) + " " + key_name_of(held) + " up\n";
+            if (a != kNone) res.script += std::to_string(frame) + " " + key_name_of(a) + " down\n";
+            held = a;
+        }
+        frame += opts.decision_frames;
+    }
+    if (held != kNone) res.script += std::to_string(frame) + " " + key_name_of(held) + " up\n";
+    return res;
+}
+}  // namespace
+
+}  // namespace zk

@@ -1,0 +1,44 @@
+// The services layer: answers gameplay's reports through the platform's
+// achievement, statistics and rumble calls, and starts the console's
+// services at boot. Installed into every Game.
+#include "core/game.h"
+#include "core/services.h"
+#include "services/achievements/achievements.h"
+
+namespace zk {
+
+namespace {
+
+class PlatformServices final : public ServiceSeam {
+  public:
+    void achievement_set(Game& g, Progress kind, int value) override {
+        achievement_report(g, kind, value);
+    }
+
+    void vibration_start(Game& g, Rumble pattern) override {
+        if (g.global.runtime_type != kRuntimeSwitch) return;
+        g.platform.rumble(int(pattern));
+    }
+
+    void sign_in(Game& g) override { g.platform.achievements_sign_in(); }
+
+    void initialize_console(Game& g) override {
+        g.log("initialising leaderboards....");
+        // The network test, the account choice and the log-ins are the
+        // console platform's calls; no platform of this build has them.
+        g.log("Loading explosion.bnvib");
+        // The pattern files are read through the console platform's rumble
+        // calls; no platform of this build has them.
+    }
+};
+
+void install_services(Game& g) {
+    static PlatformServices services;  // stateless: one serves every game
+    g.services = &services;
+}
+
+}  // namespace
+
+ZK_GAME_PLUGIN(services, install_services);
+
+}  // namespace zk
