@@ -63,6 +63,10 @@ ZK_ROLE(RoleHud);
 ZK_ROLE(RoleGameOver);
 ZK_ROLE(RoleGameOverPerfect);
 ZK_ROLE(RoleGameOverChallenge);
+// The hero standing in the door of a fixed floor's last room.
+ZK_ROLE(RolePlayerStand);
+// The pause holder that freezes play while the pause screen is open.
+ZK_ROLE(RolePause);
 // The stage-clear screen an orb's pick-up shows.
 ZK_ROLE(RoleStageClear);
 // The message box a fountain's text shows in.

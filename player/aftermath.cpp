@@ -14,6 +14,7 @@ namespace zk {
 ZK_KIND_ROOT(objPlayerHurtEffect);
 ZK_KIND_ROOT(objPlayerDead);
 ZK_KIND_ROOT(objPlayerStand);
+ZK_KIND_PLAYS(objPlayerStand, RolePlayerStand);
 
 namespace {
 

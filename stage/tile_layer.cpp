@@ -53,8 +53,8 @@ void objTileLayer::paint(const RoomDef& room, const SpriteBank& sprites) {
     surface_.clear(Colour(0, 0, 0), 0.0);
     Renderer r(&surface_);
 
-    const Kind* wall_kind = KindRegistry::global().find("objWall");
-    const Kind* floor_kind = KindRegistry::global().find("objFloor");
+    const Kind* wall_kind = kind_of<objWall>();
+    const Kind* floor_kind = kind_of<objFloor>();
     char is_wall[256] = {};
     char is_floor[256] = {};
     for (const auto& [sym, e] : room.legend) {

@@ -1,5 +1,7 @@
 #include "core/audio/audio_emitter.h"
 
+#include "core/messages.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -15,7 +17,7 @@ namespace {
 // The pause holder freezes play while the pause screen is open; emitters are
 // not on its list and hold their sounds themselves while it exists.
 bool pause_holder_exists(const World& w) {
-    const Kind* k = KindRegistry::global().find("objPause");
+    const Kind* k = role_kind<RolePause>();
     return k && w.exists(k);
 }
 

@@ -17,17 +17,14 @@ bool floor_selected(const Globals& g) {
     return g.floor_current >= 0 && g.floor_current < g.floor_count;
 }
 
-// Kinds other parts of the game own, found by name so that the flow works
-// before (and whatever) they are built.
-const Kind* kind_named(const char* name) {
-    return KindRegistry::global().find(name);
-}
-
-Instance* spawn(Game& g, const char* kind, double x, double y, int depth) {
-    const Kind* k = kind_named(kind);
+// The kinds the flow puts up belong to the layers above; it makes them
+// through their roles.
+template <class Role>
+Instance* spawn(Game& g, const char* what, double x, double y, int depth) {
+    const Kind* k = role_kind<Role>();
     Instance* inst = k ? g.world.create_kind(k, x, y) : nullptr;
     if (!inst) {
-        g.log(std::string("game flow: cannot create ") + kind);
+        g.log(std::string("game flow: no ") + what + " to put up");
         return nullptr;
     }
     inst->depth = depth;
@@ -188,8 +185,8 @@ void game_take_door(Game& g, Instance& hero, double door_x, double door_y) {
     }
     // The last room of a fixed floor is done: the hero stands in the door
     // and the stage clear shows.
-    spawn(g, "objPlayerStand", door_x - 10, door_y + 20, hero_depth);
-    spawn(g, "objStageClear", 0, 0, -90);
+    spawn<RolePlayerStand>(g, "standing hero", door_x - 10, door_y + 20, hero_depth);
+    spawn<RoleStageClear>(g, "stage-clear screen", 0, 0, -90);
     if (G.is_music_on) play(g, "sndClear");
 }
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/camera.h"
 #include "core/game.h"
 #include "core/messages.h"
 #include "enemies/enemy_base.h"
@@ -164,6 +165,53 @@ TEST_F(StageTest, StoryBossFallsWithEightBlastsElevenFramesApart) {
     EXPECT_EQ(int(boss->image_index), 1);
     EXPECT_EQ(boss->beat, 8);
     EXPECT_EQ(boss->timer[objEnP::kBlastTimer], -1);
+}
+
+TEST_F(StageTest, FallenStoryBossIgnoresTheCoresStillLit) {
+    enter(
+        "objCore 0 0\nobjCore 40 0\nobjCore 80 0\ntstBoss 100 100 hp=2 hp_max=2 is_boss=1\n"
+        "objDoor 200 200\n");
+    auto* boss = nth<tstBoss>(0);
+    auto* s = game.world.create<tstStriker>(0, 300);
+    nth<objCore>(0)->strike(*s);
+    nth<objCore>(1)->strike(*s);  // its last hit point: the fall begins
+    ASSERT_TRUE(boss->fallen);
+    EXPECT_EQ(boss->beat, 1);
+    EXPECT_EQ(game.world.count<objCameraSight>(), 1);
+    frames(5);
+    nth<objCore>(2)->strike(*s);  // a core still lit, struck during the blasts
+    EXPECT_EQ(boss->beat, 1) << "no second fall";
+    EXPECT_EQ(boss->timer[objEnP::kBlastTimer], objEnP::kBlastSpacing - 5);
+    EXPECT_EQ(game.world.count<objCameraSight>(), 1);
+    EXPECT_EQ(game.world.count<objCoreRecovery>(), 0);
+    frames(88);
+    EXPECT_EQ(int(boss->image_index), objEnP::kFrameDefeated);
+    EXPECT_EQ(boss->beat, objEnP::kBlasts);
+}
+
+TEST_F(StageTest, SurvivingBossBesideAFallenOneBringsNoCoresBack) {
+    // The first boss falls on the first strike and takes the room with it:
+    // the second falls too and must not relight the cores of a cleared room.
+    enter(
+        "objCore 0 0\nobjCore 40 0\ntstBoss 100 100 hp=1 hp_max=1 is_boss=1\n"
+        "tstBoss 160 100 hp=5 hp_max=5 is_boss=1\nobjDoor 200 200\n");
+    auto* s = game.world.create<tstStriker>(0, 300);
+    nth<objCore>(0)->strike(*s);
+    game.world.with<tstBoss>([](tstBoss& b) { EXPECT_TRUE(b.fallen); });
+    EXPECT_EQ(nth<tstBoss>(1)->hp, 5) << "a fallen boss takes no more hits";
+    nth<objCore>(1)->strike(*s);
+    EXPECT_EQ(game.world.count<objCoreRecovery>(), 0);
+    frames(61);
+    EXPECT_EQ(cores_lit(game.world), 0);
+    EXPECT_TRUE(nth<objDoor>(0)->is_open());
+}
+
+TEST_F(StageTest, EachRegularEnemyFallsOnceWhenTheRoomIsCleared) {
+    enter("objCore 0 0\nobjEn0 100 100\nobjEn0 160 100\nobjEn0 100 160\nobjDoor 200 200\n");
+    nth<objCore>(0)->strike(*game.world.create<tstStriker>(0, 300));
+    // Eight pieces for each of the three, plus the beam's two off each.
+    EXPECT_EQ(game.world.count<objPiece>(), 3 * 8 + 3 * 2);
+    EXPECT_EQ(game.world.count<objFlash>(), 3);
 }
 
 TEST_F(StageTest, LastRedCoreOpensTheGreenWallsAndShowsTheCoreBehind) {
