@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/assets/files.h"
+#include "engine/core/view_size.h"
 
 namespace zk {
 
@@ -35,8 +36,8 @@ const RoomDef* RoomLibrary::room_def(int index) {
             if (log) log(names_[index] + ".room " + e);
     } else {
         def->name = names_[index];
-        def->width = 288;
-        def->height = 360;
+        def->width = kViewWidth;
+        def->height = kViewHeight;
     }
     def->name = names_[index];
     const RoomDef* out = def.get();

@@ -500,8 +500,8 @@ void World::do_room_change(int index, const RoomDef* def) {
 void World::enter_room(const RoomDef* def) {
     current_def_ = def;
     placed_.clear();
-    room_width = def && def->width > 0 ? def->width : 288;
-    room_height = def && def->height > 0 ? def->height : 360;
+    room_width = def && def->width > 0 ? def->width : kViewWidth;
+    room_height = def && def->height > 0 ? def->height : kViewHeight;
     grid_.reset(room_width, room_height);
     moved_.clear();
     for (auto& i : instances_) {

@@ -35,13 +35,14 @@
 #include "engine/core/instance.h"
 #include "engine/core/room.h"
 #include "engine/core/spatial_grid.h"
+#include "engine/core/view_size.h"
 #include "engine/rng.h"
 
 namespace zk {
 
 struct View {
     double x = 0, y = 0;  // px, top-left of the camera in the room
-    int width = 288, height = 360;
+    int width = kViewWidth, height = kViewHeight;
 };
 
 // Where rooms come from: the room order by position, and each room's layout.
@@ -226,7 +227,7 @@ public:
     // unless given.
     void start_room_def(const RoomDef& def, int index = -1);
     const RoomDef* room_def() const { return current_def_; }
-    int room_width = 288, room_height = 360;  // px
+    int room_width = kViewWidth, room_height = kViewHeight;  // px
     // Ids of the current room's placed entities, in list order.
     const std::vector<InstanceId>& placed() const { return placed_; }
     Instance* placed_entity(int n) const {

@@ -24,7 +24,7 @@ namespace zk {
 
 namespace {
 
-constexpr int kDefaultViewW = 288, kDefaultViewH = 360;
+constexpr int kDefaultViewW = kViewWidth, kDefaultViewH = kViewHeight;
 
 std::string sdl_error() {
     const char* e = SDL_GetError();

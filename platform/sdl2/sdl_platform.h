@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/view_size.h"
 #include "platform/platform.h"
 #include "platform/sdl2/audio_fifo.h"
 #include "platform/sdl2/input_tracking.h"
@@ -129,10 +130,10 @@ class SdlPlatform : public Platform {
     bool warned_huge_ = false;
     double present_seconds_ = 0;  // recent average time a present took
     int screen_mode_ = -1;        // -1 until the game picks one
-    int view_w_ = 288, view_h_ = 360;
+    int view_w_ = kViewWidth, view_h_ = kViewHeight;
     // The display the game lays its picture out for: the window it asked
     // for, or the whole display in full screen.
-    int game_display_w_ = 288, game_display_h_ = 360;
+    int game_display_w_ = kViewWidth, game_display_h_ = kViewHeight;
     PictureRect placement_;
     PictureRect logged_placement_;
     PixelMapping mapping_;

@@ -643,7 +643,7 @@ void objUI::rebuild_touch_zones() {
 
 int objUI::virtual_key_add(double x, double y, double w, double h, int key) {
     // One factor for both axes: the picture fills the phone's display.
-    const int view_w = world ? world->view.width : 288;
+    const int view_w = world ? world->view.width : kViewWidth;
     const int screen_w = world ? global_of(*this).screen_width : view_w;
     const double k = view_w > 0 && screen_w > 0 ? double(screen_w) / view_w : 1.0;
     PixelZone z{int(std::round(x * k)), int(std::round(y * k)), int(std::round((x + w) * k)),
