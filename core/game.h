@@ -135,8 +135,8 @@ class Game {
     // Fonts by handle (global.font_small is one); null for a bad handle.
     int add_font(Font font);
     const Font* font(int handle) const;
-    // The drawing defaults every frame starts from, and that a Part which
-    // changes the font or alignment goes back to (reset_draw_state).
+    // The drawing defaults every frame starts from, and that any screen
+    // which changes the font or alignment goes back to (reset_draw_state).
     int default_font = -1;
     HAlign default_halign = HAlign::Left;
     VAlign default_valign = VAlign::Top;

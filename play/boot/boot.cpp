@@ -49,26 +49,26 @@ void objInit::on_create() {
     Globals& G = g.global;
     Rng& rng = world->rng;
 
-    // 1. The platform kind, once for the run.
+    // The platform kind, once for the run.
     G.runtime_type = g.platform.runtime_type();
 
-    // 2. Nothing reaches the screen but the view surface that objGlobal
+    // Nothing reaches the screen but the view surface that objGlobal
     // presents: the game never draws into a full-window buffer of its own.
 
-    // 3.
+    // No safe-area margins until the display asks for them.
     G.screen_padding_left = 0;
     G.screen_padding_right = 0;
     G.screen_padding_top = 0;
     G.screen_padding_bottom = 0;
 
-    // 4. No floor yet, and an empty registry for step 5 to fill.
+    // No floor yet, and an empty registry for the floors to fill.
     G.floor_current = -1;
     G.floor_current_list.clear();
     G.floor_current_number = 0;
     G.floor_count = 0;
     G.floor_current_mode = 0;
 
-    // 5.
+    // The 28 floors and their rooms.
     {
         std::vector<std::string> problems;
         floor_register_all(G, g.room_order, &problems);
@@ -76,41 +76,41 @@ void objInit::on_create() {
             g.log(p);
     }
 
-    // 6. Touch input never reports a double tap as a second mouse button:
+    // Touch input never reports a double tap as a second mouse button:
     // the input records carry touches and the mouse apart.
 
-    // 7. Escape is the Back key everywhere; the physical Backspace stays on
+    // Escape is the Back key everywhere; the physical Backspace stays on
     // only on phones and tablets, where it is the system's back key.
     g.escape_as_backspace = true;
     g.backspace_key_enabled = G.runtime_type == kRuntimePhone;
 
-    // 8. A new seed per run, so every run draws other rooms (the platform
+    // A new seed per run, so every run draws other rooms (the platform
     // takes it from the clock; tests and tools pass their own).
     rng.seed_with(g.options.seed ? g.options.seed : g.platform.random_seed());
 
-    // 9.
+    // The menu, language, music and screen defaults.
     G.last_menu_state = 0;
     G.language = -1;
     G.is_music_on = 1;
     G.screen_mode = 0;
     G.screen_orientation = 0;
 
-    // 10. The hit-point slots always come out as slots 0, 1 and 2.
+    // The hit-point slots always come out as slots 0, 1 and 2.
     G.variables.clear();
     G.current_hp = variable_create(G, rng, 0);
     G.current_hp_bonus = variable_create(G, rng, 0);
     G.max_hp = variable_create(G, rng, 3);
 
-    // 11.
+    // The warning telegraphs start from their first step.
     G.warning_step = 0;
 
-    // 12.
+    // No floor cleared, no achievement, no fountain drunk, no sign read.
     G.stage_map.clear();
     G.achievement_map.clear();
     G.fountain_flag_map.clear();
     G.sign_flag_map.clear();
 
-    // 13.
+    // No story slot in play, and all three empty.
     G.save_current = -1;
     for (int s = 0; s < Globals::kSlots; ++s) {
         G.save_stage[size_t(s)] = -1;
@@ -119,37 +119,37 @@ void objInit::on_create() {
         G.save_status_dead[size_t(s)] = 0;
     }
 
-    // 14.
+    // The first run has the tutorial ahead and nothing counted.
     G.is_find_secret = 0;
     G.need_tutorial = 1;
     G.hit_count = 0;
     G.switch_count = 0;
     G.heal_count = 0;
 
-    // 15.
+    // An empty table of local scores.
     G.local_scores = 0;
     G.local_score_point.clear();
     G.local_score_date.clear();
 
-    // 16. What the files hold overrides steps 9 to 15; a missing or bad file
-    // leaves them.
+    // What the files hold overrides the defaults above; a missing or bad
+    // file leaves them.
     g.load_profile();
     g.load_config();
     // The mixer mutes music voices by its own flag; it follows the setting
     // from here on.
     audio_set_music_on(g, G.is_music_on != 0);
 
-    // 17.
+    // The shaders' parameters, looked up once.
     G.shaWave_u_fTime = g.shaWave.uniform_handle("u_fTime");
     G.shaWave_u_fColorWave = g.shaWave.uniform_handle("u_fColorWave");
     G.shaWave_u_vPower = g.shaWave.uniform_handle("u_vPower");
     G.shaMagic_u_fTime = g.shaMagic.uniform_handle("u_fTime");
 
-    // 18. The small font, one strip frame per character of its string.
+    // The small font, one strip frame per character of its string.
     G.font_small_includes = kFontSmallIncludes;
     font_small_build(g);
 
-    // 19. The hero is drawn through these names only.
+    // The hero is drawn through these names only.
     G.player_skin_idle = "sprPlayerIdle";
     G.player_skin_hand = "sprPlayerHand";
     G.player_skin_stand = "sprPlayerStand";
@@ -160,44 +160,44 @@ void objInit::on_create() {
         if (!g.sprites.find(*s)) g.log("boot: no sprite " + *s + " for the hero");
     }
 
-    // 20.
+    // Text is drawn in the small font, centred, unless a screen says otherwise.
     g.default_font = G.font_small;
     g.default_halign = HAlign::Centre;
     g.default_valign = VAlign::Middle;
 
-    // 21. Only when no configuration chose one.
+    // The system's language, only when no configuration chose one.
     if (G.language < 0) language_choose_from_system(g);
 
-    // 22.
+    // The language table for that language.
     language_set(g, G.language);
 
-    // 23. The rotated holds exist only on the Switch.
+    // The rotated holds exist only on the Switch.
     if (G.runtime_type != kRuntimeSwitch) G.screen_orientation = 0;
 
-    // 24. Also brings objGlobal into being.
+    // The window or full screen; this also brings objGlobal into being.
     screen_mode_refresh(g);
 
-    // 25.
+    // The debug overlay, in debug builds only.
     if (g.options.debug_build) {
         if (Instance* d = world->create<objDebug>(0, 0)) d->depth = -10000;
     }
 
-    // 26.
+    // The console's leaderboards, rumble patterns and controller dialog.
     if (G.runtime_type == kRuntimeSwitch) {
         services_initialize_console(g);
         g.platform.show_controller_support_single_player();
     }
 
-    // 27.
+    // Signing in and the sound bank follow on the next frame.
     timer[0] = 1;
 }
 
 void objInit::on_timer(int n) {
     if (n != 0) return;
     Game& g = game_of(*this);
-    // 28.
+    // Signing in to the achievement service.
     services_sign_in(g);
-    // 29. Play does not begin before this group is in memory.
+    // Play does not begin before this group is in memory.
     waiting_for_group = 1;
     g.request_sound_group(kBootSoundGroup);
 }
@@ -216,7 +216,7 @@ void objInit::on_begin_step() {
         for (int group = kBootSoundGroup + 1; group <= kLastEffectsGroup; ++group)
             g.request_sound_group(group);
         if (!g.options.wait_for_sound_groups) g.audio.bank().prefetch(g.audio.sound_id("sndMenu"));
-        // 30.
+        // On to the start-up room.
         world->room_goto_next();
         return;
     }
