@@ -148,6 +148,13 @@ void Game::dump_state(nlohmann::json& out) const {
         e["sprite"] =
             inst->sprite() ? nlohmann::json(inst->sprite()->name) : nlohmann::json(nullptr);
         e["frame"] = inst->image_index;
+        // Motion beside the fields, so patterns can be checked from outside.
+        e["speed"] = inst->speed();
+        e["direction"] = inst->direction();
+        e["hspeed"] = inst->hspeed;
+        e["vspeed"] = inst->vspeed;
+        e["friction"] = inst->friction;
+        e["gravity"] = inst->gravity;
         nlohmann::json f = nlohmann::json::object();
         JsonFields jf(f);
         inst->fields(jf);

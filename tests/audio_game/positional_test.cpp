@@ -11,32 +11,20 @@
 #include "core/audio/audio.h"
 #include "core/audio/audio_emitter.h"
 #include "core/game.h"
+#include "core/messages.h"
 #include "platform/headless/headless_platform.h"
 
 namespace zk {
 
 // [SECTION] A stand-in pause holder
-// The emitters look for the pause holder by its name. When the game has none
-// registered yet, the tests register a bare one before any world exists
-// (a world settles the kind table when it is made).
+// The emitters look for the pause holder through its role; until the pause
+// screen is built, this binary's stand-in plays it.
 namespace {
-class StandInPause : public Instance {
-  public:
-    std::unique_ptr<Instance> zk_clone() const override {
-        return std::make_unique<StandInPause>(*this);
-    }
+class tstPause : public Instance {
+    ZK_KIND_BODY(tstPause)
 };
-
-class PauseHolderEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        if (!KindRegistry::global().find("objPause"))
-            KindRegistry::global().add("objPause", "",
-                                       [] { return std::make_unique<StandInPause>(); });
-    }
-};
-[[maybe_unused]] ::testing::Environment* const kPauseEnv =
-    ::testing::AddGlobalTestEnvironment(new PauseHolderEnvironment);
+ZK_KIND_ROOT(tstPause);
+ZK_KIND_PLAYS(tstPause, RolePause);
 
 // [SECTION] Fixture: a game standing in an empty room, the play sounds loaded
 
@@ -64,7 +52,7 @@ class PositionalSound : public ::testing::Test {
     objAudioEmitter* emitter(InstanceId id) { return game.world.find_as<objAudioEmitter>(id); }
     float gain_of(const objAudioEmitter& e) { return game.audio.mixer().gain(e.voice()); }
     Instance* create_pause_holder() {
-        return game.world.create_kind(KindRegistry::global().find("objPause"), 0, 0);
+        return game.world.create<tstPause>(0, 0);
     }
 
     HeadlessPlatform platform;
