@@ -8,9 +8,13 @@ namespace zk {
 
 ZK_KIND_ROOT(objCameraSight);
 
-void screen_shake(Game& g, double size) { g.world.broadcast(ScreenShake{size}); }
+void screen_shake(Game& g, double size) {
+    g.world.broadcast(ScreenShake{size});
+}
 
-void room_music_change(Game& g, const char* sound) { g.world.broadcast(RoomMusicChange{sound}); }
+void room_music_change(Game& g, const char* sound) {
+    g.world.broadcast(RoomMusicChange{sound});
+}
 
 void objCameraSight::describe(KindSetup<objCameraSight>& k) {
     k.answer<CameraAim>(&objCameraSight::on_camera_aim);
@@ -22,15 +26,12 @@ void objCameraSight::on_create() {
     timer[kLifeTimer] = 120;
 }
 
-void objCameraSight::on_step() { follow = std::min(1.0, follow + 0.075); }
+void objCameraSight::on_step() {
+    follow = std::min(1.0, follow + 0.075);
+}
 
 void objCameraSight::on_timer(int n) {
     if (n == kLifeTimer) destroy();
-}
-
-void objCameraSight::fields(FieldVisitor& v) {
-    Instance::fields(v);
-    v.field("follow", follow);
 }
 
 }  // namespace zk

@@ -52,8 +52,8 @@ class objCameraSight : public Instance {
     void on_step() override;
     void on_timer(int n) override;
     void on_draw(Renderer& r) override {}
-    void fields(FieldVisitor& v) override;
     void on_camera_aim(CameraAim& aim) { aim.pull(x, y, follow); }
+    ZK_FIELDS(objCameraSight, follow);
 };
 
 }  // namespace zk

@@ -6,11 +6,11 @@
 #include "core/camera.h"
 #include "core/game.h"
 #include "core/services.h"
+#include "enemies/missiles.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite.h"
-#include "enemies/missiles.h"
 #include "physics/effects.h"
 #include "stage/cores.h"
 #include "stage/door.h"
@@ -37,16 +37,6 @@ void objEnP::on_create() {
     image_speed = 0;
 }
 
-void objEnP::fields(FieldVisitor& v) {
-    v.field("hp", hp);
-    v.field("hp_max", hp_max);
-    v.field("name", name);
-    v.field("is_boss", is_boss);
-    v.field("flash", flash);
-    v.field("beat", beat);
-    v.field("fallen", fallen);
-}
-
 double objEnP::centre_x() const {
     const Sprite* s = sprite();
     return s ? x - s->xorigin + s->width / 2.0 : double(x);
@@ -62,9 +52,13 @@ void objEnP::on_begin_step() {
     enemy_begin_step();
 }
 
-void objEnP::on_step() { enemy_step(); }
+void objEnP::on_step() {
+    enemy_step();
+}
 
-void objEnP::on_end_step() { enemy_end_step(); }
+void objEnP::on_end_step() {
+    enemy_end_step();
+}
 
 void objEnP::on_timer(int n) {
     if (n == kBlastTimer)
@@ -84,7 +78,9 @@ void objEnP::on_beam_hit(BeamHit& m) {
     hit();
 }
 
-void objEnP::on_colour_set_struck(ColourSetStruck& m) { colour_set(m.colour); }
+void objEnP::on_colour_set_struck(ColourSetStruck& m) {
+    colour_set(m.colour);
+}
 
 // [SECTION] Hit and clear-all
 
@@ -113,7 +109,8 @@ void objEnP::clear_all() {
     Game& g = game_of(*this);
     missiles_remove_all(w);
     w.with<objEnP>([&](objEnP& e) {
-        for (int t = 0; t <= kLastAttackTimer; ++t) e.timer[t] = -1;
+        for (int t = 0; t <= kLastAttackTimer; ++t)
+            e.timer[t] = -1;
         e.on_clear_all();
         if (e.fallen) return;
         e.fallen = true;
@@ -135,7 +132,9 @@ void objEnP::clear_all() {
 
 // [SECTION] The story bosses' fall
 
-void objEnP::fall_begin() { blast_step(); }
+void objEnP::fall_begin() {
+    blast_step();
+}
 
 void objEnP::blast_step() {
     Game& g = game_of(*this);
@@ -182,7 +181,9 @@ void objEnP::death_effect() {
             show_frame(kFrameDefeated);
             audio_play_sound(g, "sndExplode", 5);
             break;
-        default: audio_play_sound(g, "sndExplode", 5); break;
+        default:
+            audio_play_sound(g, "sndExplode", 5);
+            break;
     }
     screen_shake(g, 12);
     int k = is_boss == kExtraBoss ? 2 : 1;
@@ -203,7 +204,8 @@ void objEnP::death_effect() {
         }
     }
     show_frame(kFrameDefeated);
-    for (int t = 0; t < kTimerCount; ++t) timer[t] = -1;
+    for (int t = 0; t < kTimerCount; ++t)
+        timer[t] = -1;
 }
 
 // [SECTION] Colour sets

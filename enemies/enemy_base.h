@@ -28,7 +28,7 @@ ZK_ROLE(RoleOrb);
 
 class objEnP : public Instance {
     ZK_KIND_BODY(objEnP)
-public:
+  public:
     // Boss kinds.
     enum : int { kRegular = 0, kStoryBoss = 1, kExtraBoss = 2, kChallengeBoss = 3 };
     // Timers 0 to kLastAttackTimer are the kinds' own (clear-all stops them);
@@ -57,7 +57,6 @@ public:
     void on_end_step() final;
     void on_timer(int n) final;
     void on_draw(Renderer& r) override;
-    void fields(FieldVisitor& v) override;
 
     // Writing a frame shows it and stops the animation.
     void show_frame(int f) {
@@ -74,7 +73,7 @@ public:
     void death_effect();
     void colour_set(CoreColour colour);
 
-protected:
+  protected:
     // --- hooks for the kinds
     virtual void enemy_begin_step() {}
     virtual void enemy_step() {}
@@ -96,9 +95,10 @@ protected:
     // The fall begins (a story boss's blasts start); the final boss replaces it.
     virtual void fall_begin();
 
-private:
+  private:
     void on_beam_hit(BeamHit& m);
     void on_colour_set_struck(ColourSetStruck& m);
+    ZK_FIELDS(objEnP, hp, hp_max, name, is_boss, flash, beat, fallen);
 };
 
 }  // namespace zk

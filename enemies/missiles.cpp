@@ -42,13 +42,6 @@ void objEnmis::on_destroy() {
     }
 }
 
-void objEnmis::fields(FieldVisitor& v) {
-    v.field("flash", flash);
-    v.field("out", out);
-    v.field("spd", spd);
-    v.field("destroyable", destroyable);
-}
-
 void missiles_remove_all(World& w) {
     w.with<objEnmis>([](objEnmis& m) { m.vanish(); });
 }

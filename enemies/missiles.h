@@ -8,7 +8,7 @@ namespace zk {
 
 class objEnmis : public Instance {
     ZK_KIND_BODY(objEnmis)
-public:
+  public:
     double flash = 1;     // spawn flash, falls by 0.125 per frame
     int out = 0;          // 1 once the missile has left the room
     double spd = 0;       // a spare speed slot
@@ -19,9 +19,9 @@ public:
     void on_destroy() override;
     // It hit the hero: a destroyable missile stops and goes.
     void on_hit_hero(MissileHitHero&);
-    void fields(FieldVisitor& v) override;
     // Removes the missile, leaving its vanish effect.
     void vanish() { destroy(); }
+    ZK_FIELDS(objEnmis, flash, out, spd, destroyable);
 };
 
 // Removes every enemy missile (each leaves its vanish effect).

@@ -23,7 +23,9 @@ ZK_KIND(objLightPiece, objDustP);
 ZK_KIND_ROOT(objPiece);
 
 namespace {
-const Sprite* spr(const Instance& i, const char* name) { return &game_of(i).sprites.get(name); }
+const Sprite* spr(const Instance& i, const char* name) {
+    return &game_of(i).sprites.get(name);
+}
 }  // namespace
 
 void spawn_spray(World& w, const Kind* kind, int n, double cx, double cy, double spread,
@@ -152,11 +154,6 @@ void objPiece::on_draw(Renderer& r) {
     if (!sprite()) return;
     r.draw_sprite_ext(*sprite(), image_index, x, y, image_xscale, image_yscale, image_angle,
                       Colour::hex(image_blend), std::min(1.0, image_alpha));
-}
-
-void objPiece::fields(FieldVisitor& v) {
-    v.field("hsp", hsp);
-    v.field("vsp", vsp);
 }
 
 }  // namespace zk

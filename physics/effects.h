@@ -9,7 +9,7 @@ namespace zk {
 // Green ring where a core is struck (a spawner may re-tint it). Additive.
 class objCircleOn : public Instance {
     ZK_KIND_BODY(objCircleOn)
-public:
+  public:
     void on_create() override;
     void on_step() override;
     void on_draw(Renderer& r) override;
@@ -18,7 +18,7 @@ public:
 // Two-frame full-view white flash.
 class objFlash : public Instance {
     ZK_KIND_BODY(objFlash)
-public:
+  public:
     void on_create() override;
     void on_timer(int n) override;
     void on_draw(Renderer& r) override;
@@ -27,64 +27,64 @@ public:
 // Effects that play their animation once and go.
 class objAnimOnce : public Instance {
     ZK_KIND_BODY(objAnimOnce)
-public:
+  public:
     void on_animation_end() override { destroy(); }
 };
 
 class objTwinkle : public objAnimOnce {
     ZK_KIND_BODY(objTwinkle)
-public:
+  public:
     void on_create() override;
 };
 
 // Dust puffs slow down by a factor every frame after their move.
 class objDustP : public objAnimOnce {
     ZK_KIND_BODY(objDustP)
-public:
+  public:
     void on_end_step() override;
     double decay = 0.925;  // speed factor per frame
 };
 
 class objDust : public objDustP {
     ZK_KIND_BODY(objDust)
-public:
+  public:
     void on_create() override;
 };
 
 class objDust2 : public objDustP {
     ZK_KIND_BODY(objDust2)
-public:
+  public:
     void on_create() override;
 };
 
 class objDust3 : public objDust2 {
     ZK_KIND_BODY(objDust3)
-public:
+  public:
     void on_create() override;
 };
 
 class objEnemyMissileEffect : public objAnimOnce {
     ZK_KIND_BODY(objEnemyMissileEffect)
-public:
+  public:
     void on_create() override;
 };
 
 class objLightPiece : public objDustP {
     ZK_KIND_BODY(objLightPiece)
-public:
+  public:
     void on_create() override;
 };
 
 // A broken piece: falls, rebounds off solids and fades while it rests.
 class objPiece : public Instance {
     ZK_KIND_BODY(objPiece)
-public:
+  public:
     double hsp = 0;  // px/frame
     double vsp = 0;  // px/frame, positive down
     void on_create() override;
     void on_step() override;
     void on_draw(Renderer& r) override;
-    void fields(FieldVisitor& v) override;
+    ZK_FIELDS(objPiece, hsp, vsp);
 };
 
 // Sprays `n` instances of an effect kind around (cx, cy), each displaced by

@@ -5,8 +5,8 @@
 #include "core/game.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
-#include "physics/movement.h"
 #include "physics/effects.h"
+#include "physics/movement.h"
 #include "player/spawn.h"
 
 namespace zk {
@@ -60,12 +60,6 @@ void objPlayerDead::on_create() {
     image_index = 0;
 }
 
-void objPlayerDead::fields(FieldVisitor& v) {
-    v.field("hsp", hsp);
-    v.field("vsp", vsp);
-    v.field("xscale", xscale);
-}
-
 void objPlayerDead::on_step() {
     if (!entity_move_horizontal(*this, hsp)) hsp = -hsp * kWallRebound;
     const double falling = vsp;
@@ -91,11 +85,6 @@ void objPlayerStand::on_create() {
     image_speed = 0;
     image_index = 0;
     timer[0] = kStandFrames;
-}
-
-void objPlayerStand::fields(FieldVisitor& v) {
-    v.field("fade", fade);
-    v.field("blend", blend);
 }
 
 void objPlayerStand::on_timer(int n) {

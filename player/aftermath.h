@@ -36,7 +36,7 @@ class objPlayerDead : public Instance {
     void on_create() override;
     void on_step() override;
     void on_draw(Renderer& r) override;
-    void fields(FieldVisitor& v) override;
+    ZK_FIELDS(objPlayerDead, hsp, vsp, xscale);
 };
 
 class objPlayerStand : public Instance {
@@ -51,7 +51,7 @@ class objPlayerStand : public Instance {
     void on_timer(int n) override;
     void on_step() override;
     void on_draw(Renderer& r) override;
-    void fields(FieldVisitor& v) override;
+    ZK_FIELDS(objPlayerStand, fade, blend);
 };
 
 }  // namespace zk

@@ -4,22 +4,22 @@
 #include <cmath>
 
 #include "core/audio/audio.h"
+#include "core/camera.h"
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
-#include "core/camera.h"
 #include "core/game_flow/score_counter.h"
-#include "core/messages.h"
 #include "core/input/input.h"
 #include "core/localisation/language_table.h"
-#include "state/protected/variables.h"
+#include "core/messages.h"
+#include "core/services.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
-#include "physics/movement.h"
 #include "physics/effects.h"
+#include "physics/movement.h"
+#include "physics/terrain.h"
 #include "player/aftermath.h"
 #include "player/spawn.h"
-#include "core/services.h"
-#include "physics/terrain.h"
+#include "state/protected/variables.h"
 
 namespace zk {
 
@@ -99,22 +99,6 @@ void objPlayer::on_create() {
     if (ui && !world->exists(ui)) spawn_role<RoleHud>(*world, 0, 0, -90);
 }
 
-void objPlayer::fields(FieldVisitor& v) {
-    v.field("vsp", vsp);
-    v.field("hspd", hspd);
-    v.field("whspd", whspd);
-    v.field("xscale", xscale);
-    v.field("invin", invin);
-    v.field("flash", flash);
-    v.field("floor_frame", floor_frame);
-    v.field("water_status", water_status);
-    v.field("is_hurt", is_hurt);
-    v.field("is_win", is_win);
-    v.field("last_floor_y", last_floor_y);
-    v.sprite_field("stick_sprite", stick_sprite);
-    v.field("time_save", time_save);
-}
-
 void objPlayer::publish_position() {
     Globals& G = global_of(*this);
     G.player_x = x + 10;
@@ -153,7 +137,9 @@ void objPlayer::on_timer(int n) {
     }
 }
 
-void objPlayer::on_core_bonus_tick(CoreBonusTick&) { core_bonus_tick(); }
+void objPlayer::on_core_bonus_tick(CoreBonusTick&) {
+    core_bonus_tick();
+}
 
 // [SECTION] Step: steering, water, falling and landing
 
@@ -286,7 +272,9 @@ void objPlayer::touch_door(Instance& d, bool open) {
     game_take_door(game_of(*this), *this, d.x, d.y);
 }
 
-bool objPlayer::may_read_sign() const { return !is_win && floor_frame > 0; }
+bool objPlayer::may_read_sign() const {
+    return !is_win && floor_frame > 0;
+}
 
 void objPlayer::touch_fountain(Instance& f, bool drunk) {
     Globals& G = global_of(*this);
@@ -299,7 +287,9 @@ void objPlayer::touch_orb(Instance& o, bool risen) {
     if (!is_win && risen) collect_orb(o);
 }
 
-bool objPlayer::may_press_arrow_switch() const { return !is_win && vsp > 0.1; }
+bool objPlayer::may_press_arrow_switch() const {
+    return !is_win && vsp > 0.1;
+}
 
 void objPlayer::touch_hazard(Instance& hazard, HazardSide side) {
     if (is_win) return;

@@ -71,7 +71,6 @@ class objPlayer : public Instance {
     void on_end_step() override;
     void on_core_bonus_tick(CoreBonusTick&);
     void on_draw(Renderer& r) override;
-    void fields(FieldVisitor& v) override;
 
     // Harm from a missile or a hazard (the caller checks invincibility).
     void hurt(Instance& cause);
@@ -107,6 +106,8 @@ class objPlayer : public Instance {
     void check_missiles();
     void draw_part(Renderer& r, const Sprite& spr, double frame, double y, bool white,
                    uint32_t tint, double alpha);
+    ZK_FIELDS(objPlayer, vsp, hspd, whspd, xscale, invin, flash, floor_frame, water_status, is_hurt,
+              is_win, last_floor_y, stick_sprite, time_save);
 };
 
 }  // namespace zk

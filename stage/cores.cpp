@@ -4,13 +4,13 @@
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
 #include "core/game_flow/score_counter.h"
-#include "player/attack.h"
-#include "player/player.h"
+#include "core/services.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
-#include "core/services.h"
 #include "physics/effects.h"
 #include "physics/terrain.h"
+#include "player/attack.h"
+#include "player/player.h"
 
 namespace zk {
 
@@ -29,7 +29,9 @@ ZK_KIND(objGreenWall, objColourWallP);
 
 namespace {
 
-const Sprite* spr(const Instance& i, const char* name) { return &game_of(i).sprites.get(name); }
+const Sprite* spr(const Instance& i, const char* name) {
+    return &game_of(i).sprites.get(name);
+}
 
 void ring_at(World& w, double cx, double cy, uint32_t tint) {
     auto* ring = w.create<objCircleOn>(cx, cy);
@@ -52,7 +54,9 @@ void objCoreP::on_create() {
     set_mask_box(0, 0, 19, 19);
 }
 
-bool objCoreP::lit() const { return sprite() && sprite()->name != "sprCoreOff"; }
+bool objCoreP::lit() const {
+    return sprite() && sprite()->name != "sprCoreOff";
+}
 
 void objCoreP::switch_off() {
     set_sprite(spr(*this, "sprCoreOff"));
@@ -72,7 +76,9 @@ int cores_lit(World& w, const Kind* kind) {
     return n;
 }
 
-int cores_lit(World& w) { return cores_lit(w, kind_of<objCore>()); }
+int cores_lit(World& w) {
+    return cores_lit(w, kind_of<objCore>());
+}
 
 int cores_lit(World& w, CoreColour colour) {
     int n = 0;
@@ -182,7 +188,9 @@ void objGreenWall::on_create() {
 
 // [SECTION] Core recovery and triggers
 
-void objCoreRecovery::on_create() { timer[0] = 60; }
+void objCoreRecovery::on_create() {
+    timer[0] = 60;
+}
 
 void objCoreRecovery::on_timer(int n) {
     if (n != 0) return;
@@ -208,17 +216,12 @@ void objCoreTrigger::on_create() {
     visible = false;
 }
 
-void objCoreTrigger::fields(FieldVisitor& v) {
-    v.field("trigger", trigger);
-    v.field("is_active", is_active);
-    v.field("spd", spd);
-    v.field("action", action);
-}
-
 bool objCoreTrigger::push(Instance& part) {
     if (!is_active || !alive()) return false;
-    if (action == 0) part.vspeed = spd;
-    else part.hspeed = spd;
+    if (action == 0)
+        part.vspeed = spd;
+    else
+        part.hspeed = spd;
     destroy();
     return true;
 }

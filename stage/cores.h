@@ -11,7 +11,7 @@ namespace zk {
 
 class objCoreP : public Instance {
     ZK_KIND_BODY(objCoreP)
-public:
+  public:
     void on_create() override;
     // The striker touched this core (every frame of contact).
     virtual void strike(Instance& striker) {}
@@ -19,7 +19,7 @@ public:
     double centre_x() const { return x + 10; }
     double centre_y() const { return y + 10; }
 
-protected:
+  protected:
     // Shared first steps of every strike: off and stopped.
     void switch_off();
     // Moving cores turn back at solids and reversal markers.
@@ -29,7 +29,7 @@ protected:
 // The plain core: a beam at every enemy, the striker's life bonus, counted.
 class objCore : public objCoreP {
     ZK_KIND_BODY(objCore)
-public:
+  public:
     static void describe(KindSetup<objCore>& k);
     void on_create() override;
     void strike(Instance& striker) override;
@@ -40,7 +40,7 @@ public:
 // The coloured cores: no beam, no bonus, not counted.
 class objColorCoreP : public objCoreP {
     ZK_KIND_BODY(objColorCoreP)
-public:
+  public:
     static void describe(KindSetup<objColorCoreP>& k);
     void strike(Instance& striker) override;
     void touch_hero(Instance& hero) { strike(hero); }
@@ -52,7 +52,7 @@ public:
 
 class objBlueCore : public objColorCoreP {
     ZK_KIND_BODY(objBlueCore)
-public:
+  public:
     void on_create() override;
     CoreColour colour() const override { return CoreColour::Blue; }
     uint32_t ring_tint() const override { return 0x2060CF; }
@@ -60,7 +60,7 @@ public:
 
 class objYellowCore : public objColorCoreP {
     ZK_KIND_BODY(objYellowCore)
-public:
+  public:
     void on_create() override;
     CoreColour colour() const override { return CoreColour::Yellow; }
     uint32_t ring_tint() const override { return 0x9B6420; }
@@ -68,7 +68,7 @@ public:
 
 class objRedCore : public objColorCoreP {
     ZK_KIND_BODY(objRedCore)
-public:
+  public:
     static void describe(KindSetup<objRedCore>& k);
     void on_create() override;
     CoreColour colour() const override { return CoreColour::Red; }
@@ -79,7 +79,7 @@ public:
 // Relights every plain core 60 frames after a boss survived the last one.
 class objCoreRecovery : public Instance {
     ZK_KIND_BODY(objCoreRecovery)
-public:
+  public:
     void on_create() override;
     void on_timer(int n) override;
 };
@@ -87,7 +87,7 @@ public:
 // Starts a moving part resting on it once its colour set is cleared.
 class objCoreTrigger : public Instance {
     ZK_KIND_BODY(objCoreTrigger)
-public:
+  public:
     int trigger = 0;    // colour set: 0 blue, 1 yellow, 2 red
     int is_active = 0;  // 1 once its colour set is cleared
     double spd = 1;     // px/frame given to the part that touches it
@@ -96,10 +96,10 @@ public:
     void on_create() override;
     // Its colour set was cleared: it becomes active.
     void on_colour_set(ColourSetCleared& m);
-    void fields(FieldVisitor& v) override;
     // A moving part touching the trigger takes its speed while it is active;
     // the trigger then removes itself. Returns true if it acted.
     bool push(Instance& part);
+    ZK_FIELDS(objCoreTrigger, trigger, is_active, spd, action);
 };
 
 // Coloured walls, removed when the cores of their colour are all struck
@@ -107,26 +107,26 @@ public:
 // shows when the wall goes.
 class objColourWallP : public objSolidParent {
     ZK_KIND_BODY(objColourWallP)
-public:
+  public:
     static void describe(KindSetup<objColourWallP>& k);
     virtual CoreColour colour() const { return CoreColour::Blue; }
     void on_colour_set(ColourSetCleared& m);
 };
 class objBlueWall : public objColourWallP {
     ZK_KIND_BODY(objBlueWall)
-public:
+  public:
     void on_create() override;
     CoreColour colour() const override { return CoreColour::Blue; }
 };
 class objYellowWall : public objColourWallP {
     ZK_KIND_BODY(objYellowWall)
-public:
+  public:
     void on_create() override;
     CoreColour colour() const override { return CoreColour::Yellow; }
 };
 class objGreenWall : public objColourWallP {
     ZK_KIND_BODY(objGreenWall)
-public:
+  public:
     void on_create() override;
     CoreColour colour() const override { return CoreColour::Red; }
 };
@@ -137,6 +137,5 @@ int cores_lit(World& w);
 int cores_lit(World& w, const Kind* kind);
 // Counts the lit coloured cores of one colour.
 int cores_lit(World& w, CoreColour colour);
-
 
 }  // namespace zk

@@ -11,10 +11,9 @@ class objPlayer;
 
 class objDoor : public Instance {
     ZK_KIND_BODY(objDoor)
-public:
+  public:
     static void describe(KindSetup<objDoor>& k);
     void on_create() override;
-    void fields(FieldVisitor& v) override;
     bool is_open() const { return int(image_index) == 1; }
     void open() { image_index = 1; }
     // The room is cleared: it opens.
@@ -29,6 +28,8 @@ public:
     double arrow_angle = 0;           // degrees
     double arrow_animate = 0;         // 0..1 cycle
     double arrow_animate_delta = 0;   // 0..1
+    ZK_FIELDS(objDoor, arrow_show, arrow_attach, arrow_x, arrow_y, arrow_angle, arrow_animate,
+              arrow_animate_delta);
 };
 
 }  // namespace zk

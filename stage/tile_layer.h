@@ -14,22 +14,22 @@ struct RoomDef;
 
 class objTileLayer : public Instance {
     ZK_KIND_BODY(objTileLayer)
-public:
+  public:
     static constexpr int kDepth = 100;  // behind the world (0), in front of broken pieces' layer
 
     void on_create() override;
     void on_draw(Renderer& r) override;
-    void fields(FieldVisitor& v) override { v.field("tileset", tileset); }
 
     // Paints the layer for a room with the given sprites.
     void paint(const RoomDef& room, const SpriteBank& sprites);
     int tileset = 1;
 
-private:
+  private:
     // Static art from the room's [decoration] list, over the back wall and
     // the terrain tiles.
     void paint_decorations(const RoomDef& room, const SpriteBank& sprites, Renderer& r);
     Surface surface_;
+    ZK_FIELDS(objTileLayer, tileset);
 };
 
 // Wall-tile frame for a cell: bit 0 wall above, 1 right, 2 below, 3 left;

@@ -91,13 +91,6 @@ void objAudioEmitter::on_destroy() {
     game_of(*this).audio.stop(voice_);
 }
 
-void objAudioEmitter::fields(FieldVisitor& v) {
-    Instance::fields(v);
-    v.field("sound", sound);
-    v.field("volume", volume);
-    v.field("delta", delta);
-}
-
 InstanceId audio_play_sound_at_position(Game& g, double x, double y, std::string_view name,
                                         bool loop, double volume, bool always) {
     auto* e = g.world.create<objAudioEmitter>(x, y);

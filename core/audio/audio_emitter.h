@@ -46,7 +46,6 @@ class objAudioEmitter : public Instance {
     void on_step() override;
     void on_room_end() override;
     void on_destroy() override;
-    void fields(FieldVisitor& v) override;
 
     // The voice the emitter drives; invalid before the sound starts.
     VoiceId voice() const { return voice_; }
@@ -63,6 +62,7 @@ class objAudioEmitter : public Instance {
   private:
     void apply_gain();
     VoiceId voice_;
+    ZK_FIELDS(objAudioEmitter, sound, volume, delta);
 };
 
 // Plays a sound from (x, y) of the room (see above). Returns the emitter's

@@ -26,19 +26,4 @@ void objUIScoreCounter::on_destroy() {
     }
 }
 
-void objUIScoreCounter::fields(FieldVisitor& v) {
-    Instance::fields(v);
-    // The first three are slot numbers: their values are read with
-    // variable_get, never from here.
-    v.field("total_score", total_score);
-    v.field("bonus", bonus);
-    v.field("max_bonus", max_bonus);
-    v.field("display_score", display_score);
-    v.field("bonus_enabled", bonus_enabled);
-    v.field("combo_frame", combo_frame);
-    v.field("combo_decrease", combo_decrease);
-    v.field("last_x", last_x);
-    v.field("last_y", last_y);
-}
-
 }  // namespace zk

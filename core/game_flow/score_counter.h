@@ -32,7 +32,10 @@ class objUIScoreCounter : public Instance {
     }
     // The hero took a hit.
     void report_hit() {}
-    void fields(FieldVisitor& v) override;
+    // The first three are slot numbers: their values are read with
+    // variable_get, never from the dump.
+    ZK_FIELDS(objUIScoreCounter, total_score, bonus, max_bonus, display_score, bonus_enabled,
+              combo_frame, combo_decrease, last_x, last_y);
 };
 
 }  // namespace zk

@@ -8,7 +8,8 @@
 //
 // Each kind reads its own file from assets/text/ when it is created (English
 // first, the translation over it), so a table made by name in a room or a
-// test holds its texts too. Every field is listed for the state dump.
+// test holds its texts too. Every field is listed for the state dump, and
+// each text field is filled from the table file's entry of the same name.
 #include <string>
 #include <vector>
 
@@ -22,7 +23,6 @@ class objLanguage : public Instance {
 
   public:
     void on_create() override;
-    void fields(FieldVisitor& v) override;
 
     // Which language the kind holds (kLanguageEnglish, ...).
     virtual int language() const { return kLanguageEnglish; }
@@ -79,6 +79,20 @@ class objLanguage : public Instance {
     // An element of an array field, or "" past its end (a bad index from a
     // room is reported by the caller, not here).
     static const std::string& element(const std::vector<std::string>& a, int i);
+
+    ZK_FIELDS(objLanguage, font, font_name, font_shadowed, font_offset_y, language_name_native,
+              text_mode_normal, text_mode_perfect, text_move, text_accept, text_back,
+              text_story_mode, text_challenge_mode, text_settings, text_story_new_game,
+              text_story_select_stage, text_story_select_mode, text_challenge_start,
+              text_challenge_leaderboard, text_challenge_leaderboard_requesting,
+              text_challenge_leaderboard_failed, text_setting_music, text_setting_music_on,
+              text_setting_music_off, text_setting_language, text_setting_tutorial,
+              text_setting_achievements, text_setting_screen_mode, text_setting_screen_mode_full,
+              text_setting_screen_mode_scale, text_setting_screen_orientation,
+              text_setting_screen_orientation_none, text_setting_screen_orientation_mode_1,
+              text_setting_screen_orientation_mode_2, text_ingame_resume, text_ingame_retry,
+              text_ingame_exit, text_challenge_leaderboard_name, text_sign, text_recovery,
+              text_floor_name, text_cutscene);
 };
 
 class objLanguageKo : public objLanguage {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/kind.h"
@@ -27,9 +28,10 @@ constexpr InstanceId kNoone = -4;  // "no entity"
 constexpr int kTimerCount = 12;
 
 // Visits a kind's own named fields, for the state dump and for the settings a
-// room gives a placed entity. A kind's fields() calls its base's first.
+// room gives a placed entity. Kinds list their fields with ZK_FIELDS (below),
+// which visits the base kind's fields first.
 class FieldVisitor {
-public:
+  public:
     virtual ~FieldVisitor() = default;
     virtual void field(const char* name, double& v) = 0;
     virtual void field(const char* name, int& v) = 0;
@@ -45,7 +47,7 @@ public:
 // like a double; every write that changes the value marks the owner so the
 // index re-files it before the next query.
 class Tracked {
-public:
+  public:
     operator double() const { return v_; }
     double get() const { return v_; }
     Tracked& operator=(double nv) {
@@ -62,7 +64,7 @@ public:
     Tracked& operator*=(double d) { return *this = v_ * d; }
     Tracked& operator/=(double d) { return *this = v_ / d; }
 
-private:
+  private:
     friend class Instance;
     friend class World;
     explicit Tracked(Instance* owner, double v) : v_(v), owner_(owner) {}
@@ -86,7 +88,7 @@ struct Box {
 };
 
 class Instance {
-public:
+  public:
     Instance();
     virtual ~Instance() = default;
     Instance& operator=(const Instance&) = delete;
@@ -128,9 +130,9 @@ public:
     double xprevious = 0, yprevious = 0;  // px, position at the start of this frame
     Tracked image_xscale{this, 1};
     Tracked image_yscale{this, 1};
-    Tracked image_angle{this, 0};  // degrees, counter-clockwise
-    double image_index = 0;        // frame, fractional while animating
-    double image_speed = 1;        // frames per game frame
+    Tracked image_angle{this, 0};     // degrees, counter-clockwise
+    double image_index = 0;           // frame, fractional while animating
+    double image_speed = 1;           // frames per game frame
     uint32_t image_blend = 0xFFFFFF;  // tint as 0xRRGGBB
     double image_alpha = 1;
     int depth = 0;  // lower is drawn on top
@@ -179,10 +181,10 @@ public:
     // --- removal and deactivation (see World for timing)
     void destroy(bool run_destroy_handler = true);
 
-protected:
+  protected:
     Instance(const Instance& o);
 
-private:
+  private:
     friend class World;
     friend class Tracked;
     friend class SpatialGrid;
@@ -216,3 +218,71 @@ bool set_number_field(Instance& inst, const char* name, double value);
 // Reads a kind's own numeric field by name; `fallback` if there is none.
 double get_number_field(Instance& inst, const char* name, double fallback = 0);
 }  // namespace zk
+
+// [SECTION] Field lists
+// A kind lists its named fields once, last in its class body, each by its
+// member name (which is also its name in the dump and in a room's settings):
+//
+//     class objDoor : public Instance {
+//         ZK_KIND_BODY(objDoor)
+//       public:
+//         double arrow_x = 0;
+//         const Sprite* arrow_look = nullptr;
+//         ...
+//         ZK_FIELDS(objDoor, arrow_x, arrow_look);
+//     };
+//
+// It defines fields(), which visits the fields of the nearest base kind that
+// lists its own (none for a direct child of Instance), then these in the
+// order given. The member's type picks the visit: double, int, bool,
+// std::string and vectors of double, int and std::string are plain fields; a
+// `const Sprite*` is a sprite field (dumped by the sprite's name, set by a
+// sprite name). Any other type does not compile. The macro leaves the class
+// body private, like ZK_KIND_BODY.
+namespace zk::detail {
+template <class T>
+void visit_field(FieldVisitor& v, const char* name, T& member) {
+    v.field(name, member);
+}
+inline void visit_field(FieldVisitor& v, const char* name, const Sprite*& member) {
+    v.sprite_field(name, member);
+}
+// Below every kind's own list: Instance has no named fields. Each ZK_FIELDS
+// adds an overload for its class whose last parameter converts from a
+// derived pointer; overload resolution picks the nearest base that lists its
+// fields, and the constraint keeps a class from picking its own.
+template <class T>
+void zk_base_fields(T&, FieldVisitor&, const Instance*) {}
+}  // namespace zk::detail
+
+#define ZK_FIELDS_PARENS ()
+// Rescans the list enough times for a list of up to 300 fields.
+#define ZK_FIELDS_EXPAND(...) \
+    ZK_FIELDS_EXPAND4(ZK_FIELDS_EXPAND4(ZK_FIELDS_EXPAND4(ZK_FIELDS_EXPAND4(__VA_ARGS__))))
+#define ZK_FIELDS_EXPAND4(...) \
+    ZK_FIELDS_EXPAND3(ZK_FIELDS_EXPAND3(ZK_FIELDS_EXPAND3(ZK_FIELDS_EXPAND3(__VA_ARGS__))))
+#define ZK_FIELDS_EXPAND3(...) \
+    ZK_FIELDS_EXPAND2(ZK_FIELDS_EXPAND2(ZK_FIELDS_EXPAND2(ZK_FIELDS_EXPAND2(__VA_ARGS__))))
+#define ZK_FIELDS_EXPAND2(...) \
+    ZK_FIELDS_EXPAND1(ZK_FIELDS_EXPAND1(ZK_FIELDS_EXPAND1(ZK_FIELDS_EXPAND1(__VA_ARGS__))))
+#define ZK_FIELDS_EXPAND1(...) __VA_ARGS__
+#define ZK_FIELDS_EACH(first, ...)                  \
+    ::zk::detail::visit_field(zk_v, #first, first); \
+    __VA_OPT__(ZK_FIELDS_EACH_AGAIN ZK_FIELDS_PARENS(__VA_ARGS__))
+#define ZK_FIELDS_EACH_AGAIN() ZK_FIELDS_EACH
+
+#define ZK_FIELDS(Name, ...)                                                                 \
+  public:                                                                                    \
+    void fields(::zk::FieldVisitor& zk_v) override {                                         \
+        using ::zk::detail::zk_base_fields;                                                  \
+        zk_base_fields(*this, zk_v, static_cast<const Name*>(this));                         \
+        __VA_OPT__(ZK_FIELDS_EXPAND(ZK_FIELDS_EACH(__VA_ARGS__)))                            \
+    }                                                                                        \
+    template <class Derived>                                                                 \
+    requires(std::is_base_of_v<Name, Derived> && !std::is_same_v<Name, Derived>) friend void \
+    zk_base_fields(Derived& self, ::zk::FieldVisitor& v, const Name*) {                      \
+        static_cast<Name&>(self).Name::fields(v);                                            \
+    }                                                                                        \
+                                                                                             \
+  private:                                                                                   \
+    static_assert(true)

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
-
 #include "core/audio/audio.h"
-#include "play/debug/debug_overlay.h"
 #include "core/display/screen_mode.h"
 #include "core/floors/floor_registry.h"
 #include "core/game_flow/game_flow.h"
 #include "core/localisation/fonts.h"
 #include "core/localisation/language_set.h"
-#include "state/protected/variables.h"
+#include "core/services.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
-#include "core/services.h"
+#include "play/debug/debug_overlay.h"
+#include "state/protected/variables.h"
 
 namespace zk {
 
@@ -220,11 +219,6 @@ void objInit::on_begin_step() {
         world->room_goto_next();
         return;
     }
-}
-
-void objInit::fields(FieldVisitor& v) {
-    Instance::fields(v);
-    v.field("waiting_for_group", waiting_for_group);
 }
 
 // [SECTION] objDelayInit

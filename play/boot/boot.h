@@ -23,7 +23,7 @@ class objInit : public Instance {
     void on_begin_step() override;  // waits for sound group 1
 
     int waiting_for_group = 0;  // 1 once group 1 was asked for, 0 before and after
-    void fields(FieldVisitor& v) override;
+    ZK_FIELDS(objInit, waiting_for_group);
 };
 
 class objDelayInit : public Instance {

@@ -20,10 +20,6 @@ void objGameOver::on_create() {
     timer[0] = kDelay;
 }
 
-void objGameOver::fields(FieldVisitor& v) {
-    v.field("animate", animate);
-}
-
 void objGameOver::on_step() {
     animate = std::min(1.0, animate + 0.2);
 }

@@ -17,7 +17,7 @@ class objGameOver : public Instance {
     void on_create() override;
     void on_step() override;
     void on_timer(int n) override;
-    void fields(FieldVisitor& v) override;
+    ZK_FIELDS(objGameOver, animate);
 };
 
 // The Perfect-mode game over: the same floor starts again by itself, through
