@@ -54,7 +54,7 @@ int message_index() {
 // [SECTION] Roles
 // A role is a part a lower layer needs filled by a kind it cannot name: the
 // hero makes "the HUD", a fallen hero "the game-over screen". The role is a
-// type the lower layer declares (ZK_ROLE in core/roles.h); the kind that
+// type the lower layer declares (ZK_ROLE, as in core/messages.h); the kind that
 // plays it says so where it registers:
 //
 //     ZK_KIND(objUI, ...); ZK_KIND_PLAYS(objUI, RoleHud);
@@ -75,7 +75,7 @@ struct ContactRule {
 };
 
 class Kind {
-public:
+  public:
     std::string name;
     std::string parent_name;  // empty for a root kind
     const Kind* parent = nullptr;
@@ -103,13 +103,13 @@ public:
                (ancestor_bits_[other->index >> 6] >> (other->index & 63)) & 1u;
     }
 
-private:
+  private:
     friend class KindRegistry;
     std::vector<uint64_t> ancestor_bits_;
 };
 
 class KindRegistry {
-public:
+  public:
     static KindRegistry& global();
 
     // Records a kind; duplicate names are a programmer error.
@@ -127,7 +127,7 @@ public:
     // Contact rules whose target kind is not registered (they never fire).
     const std::vector<std::string>& unresolved() const { return unresolved_; }
 
-private:
+  private:
     std::vector<std::string> unresolved_;
     std::vector<std::unique_ptr<Kind>> kinds_;
     std::vector<Kind*> sorted_;
@@ -142,15 +142,15 @@ const Kind* kind_of() {
 
 template <class T>
 class KindSetup {
-public:
+  public:
     explicit KindSetup(Kind& k) : kind_(k) {}
 
     // Every frame an instance of T overlaps an instance of Other (or of a kind
     // derived from it), `fn` runs on the T instance with the other one.
     // `fn` may take Other or any base of it.
     template <class Other, class Arg>
-        requires std::is_base_of_v<Arg, Other>
-    KindSetup& contact(void (T::*fn)(Arg&), const char* other_name = nullptr) {
+    requires std::is_base_of_v<Arg, Other> KindSetup& contact(void (T::*fn)(Arg&),
+                                                              const char* other_name = nullptr) {
         ContactRule rule;
         if (other_name) {
             rule.other_name = other_name;
@@ -177,7 +177,7 @@ public:
 
     Kind& kind() { return kind_; }
 
-private:
+  private:
     Kind& kind_;
 };
 
@@ -191,14 +191,15 @@ bool play_role(int role_index, const char* kind_name);
 
 namespace detail {
 template <class T>
-concept HasDescribe = requires(KindSetup<T>& s) { T::describe(s); };
+concept HasDescribe = requires(KindSetup<T>& s) {
+    T::describe(s);
+};
 
 template <class T>
 Kind& register_kind(const char* name, const char* parent) {
-    Kind& k = KindRegistry::global().add(name, parent ? parent : "",
-                                         []() -> std::unique_ptr<Instance> {
-                                             return std::make_unique<T>();
-                                         });
+    Kind& k = KindRegistry::global().add(
+        name, parent ? parent : "",
+        []() -> std::unique_ptr<Instance> { return std::make_unique<T>(); });
     if constexpr (HasDescribe<T>) {
         KindSetup<T> setup(k);
         T::describe(setup);
@@ -210,40 +211,44 @@ Kind& register_kind(const char* name, const char* parent) {
 }  // namespace zk
 
 // Inside the class body: gives the class its kind descriptor.
-#define ZK_KIND_BODY(Name)                                                   \
-public:                                                                      \
-    static const char* zk_kind_name() { return #Name; }                     \
-    static const ::zk::Kind* zk_kind_descriptor() {                          \
+#define ZK_KIND_BODY(Name)                                                     \
+  public:                                                                      \
+    static const char* zk_kind_name() {                                        \
+        return #Name;                                                          \
+    }                                                                          \
+    static const ::zk::Kind* zk_kind_descriptor() {                            \
         static const ::zk::Kind* k = ::zk::KindRegistry::global().find(#Name); \
-        return k;                                                            \
-    }                                                                        \
-    /* a copy of this instance, for saving and restoring the game state */   \
-    std::unique_ptr<::zk::Instance> zk_clone() const override {              \
-        return std::make_unique<Name>(*this);                                \
-    }                                                                        \
-                                                                             \
-private:
+        return k;                                                              \
+    }                                                                          \
+    /* a copy of this instance, for saving and restoring the game state */     \
+    std::unique_ptr<::zk::Instance> zk_clone() const override {                \
+        return std::make_unique<Name>(*this);                                  \
+    }                                                                          \
+                                                                               \
+  private:
 
-#define ZK_KIND(Name, Parent)                                                      \
+#define ZK_KIND(Name, Parent)                                                           \
     static_assert(std::is_base_of_v<Parent, Name>, #Name " must derive from " #Parent); \
-    [[maybe_unused]] static ::zk::Kind& zk_kind_reg_##Name =                       \
+    [[maybe_unused]] static ::zk::Kind& zk_kind_reg_##Name =                            \
         ::zk::detail::register_kind<Name>(#Name, #Parent)
 
-// Declares a role type (in the layer that needs it filled).
-#define ZK_ROLE(Role)                                                    \
-    struct Role {                                                        \
-        static int role_index() {                                        \
-            static const int i = ::zk::declare_role(#Role);              \
-            return i;                                                    \
-        }                                                                \
+// Declares a role type (in the layer that needs it filled). Every role a
+// linked header declares is in role_table() from the start, played or not.
+#define ZK_ROLE(Role)                                        \
+    struct Role {                                            \
+        static int role_index() {                            \
+            static const int i = ::zk::declare_role(#Role);  \
+            return i;                                        \
+        }                                                    \
+        inline static const int zk_declared_ = role_index(); \
     }
 
 // Says that kind Name plays Role (beside its ZK_KIND).
-#define ZK_KIND_PLAYS(Name, Role)                                                  \
-    [[maybe_unused]] static const bool zk_role_##Name##_##Role =                  \
+#define ZK_KIND_PLAYS(Name, Role)                                \
+    [[maybe_unused]] static const bool zk_role_##Name##_##Role = \
         ::zk::play_role(Role::role_index(), #Name)
 
-#define ZK_KIND_ROOT(Name)                                                            \
+#define ZK_KIND_ROOT(Name)                                                                \
     static_assert(std::is_base_of_v<::zk::Instance, Name>, #Name " must be an Instance"); \
-    [[maybe_unused]] static ::zk::Kind& zk_kind_reg_##Name =                          \
+    [[maybe_unused]] static ::zk::Kind& zk_kind_reg_##Name =                              \
         ::zk::detail::register_kind<Name>(#Name, nullptr)
