@@ -28,6 +28,9 @@ int main(int, char**) {
         return 1;
     }
     zk::GameOptions options;
+    // Real time: sound groups and tracks load in the background, and no
+    // frame stalls for them.
+    options.wait_for_sound_groups = false;
 #ifndef NDEBUG
     options.debug_build = true;
 #endif

@@ -46,10 +46,13 @@ struct GameOptions {
     std::string asset_dir;  // empty: find_asset_dir()
     uint64_t seed = 0;      // 0: ask the platform
     bool debug_build = false;
-    // Headless runs: a sound group asked for is in memory by the next frame,
-    // so the frame at which boot goes on is the same on every machine. The
-    // game proper loads in the background and goes on when the group is done.
-    bool wait_for_sound_groups = false;
+    // A sound group asked for is in memory by the next frame and a track
+    // starts on the frame that plays it, so a run (boot, music, the mixed
+    // sound) goes the same way frame for frame on every machine: what tests,
+    // tools and the sim get. The desktop turns it off: groups load in the
+    // background, boot goes on when its group is done, and a track still
+    // rendering starts with the first mixed frame after it is ready.
+    bool wait_for_sound_groups = true;
 };
 
 // The whole game state between two frames: the world and the globals.
@@ -98,7 +101,9 @@ class Game {
     RoomOrder room_order;
     std::unique_ptr<RoomLibrary> rooms;
     std::string asset_dir;
-    GameOptions options;
+    // Fixed when the game is made: the sound bank and the mixer are set up
+    // from them in the constructor.
+    const GameOptions options;
 
     // Starts the selected floor (global.floor_current) at once, with no
     // transition: game_start(0). With no floor selected the current room

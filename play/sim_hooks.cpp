@@ -2,6 +2,7 @@
 
 #include "core/floors/floor_registry.h"
 #include "engine/assets/files.h"
+#include "engine/audio/wav.h"
 #include "engine/music/music.h"
 #include "engine/render/png.h"
 
@@ -26,6 +27,19 @@ bool SimSession::set_room_after_boot(const std::string& arg, std::string& error)
         error = "no room named " + arg + " in the room order";
         return false;
     }
+    return true;
+}
+
+bool SimSession::set_floor_after_boot(int id, std::string& error) {
+    // Boot fills the registry from the room order alone, so the same
+    // registry made now tells whether the floor will be there.
+    Globals registry;
+    floor_register_all(registry, game.room_order);
+    if (floor_get_index(registry, id) < 0) {
+        error = "no floor with id " + std::to_string(id);
+        return false;
+    }
+    start_floor_after_boot = id;
     return true;
 }
 
@@ -64,6 +78,12 @@ bool SimSession::write_shot(const std::string& path, std::string& error) {
 }
 
 bool SimSession::capture_audio(std::string& error) {
+    if (!game.options.wait_for_sound_groups) {
+        error =
+            "the game loads its sound in the background, so its capture would differ from run "
+            "to run";
+        return false;
+    }
     game.audio.start_capture();
     return true;
 }
@@ -84,9 +104,25 @@ bool sim_render_sound(const std::string& name, const std::string& path, std::str
         error = "no sound named " + name;
         return false;
     }
+    constexpr double kSeconds = 120;
+    // A track that loops plays until something stops it: it fills the whole
+    // time, whatever the length of its loop. Each cycle is at least one
+    // sample long, so this many always do. Effects keep the bank's own
+    // measure: a loop's first pass and a few cycles, enough to judge the seam.
+    int cycles = 3;
+    const int id = audio.sound_id(name);
+    if (audio.bank().is_music(id)) {
+        const std::shared_ptr<const PcmBuffer> pcm = audio.bank().get(id);
+        if (pcm && pcm->loop_end >= 0) cycles = int(kSeconds * pcm->sample_rate) + 1;
+    }
+    const std::vector<float> stereo = render_sound(audio.bank(), name, kSeconds, cycles);
+    if (stereo.empty()) {
+        error = name + " has no sound data";
+        return false;
+    }
     std::string why;
-    if (!render_sound_to_wav(audio.bank(), name, path, 120, &why)) {
-        error = why.empty() ? "cannot render " + name + " to " + path : why;
+    if (!wav_write_stereo_file(path, stereo, kSampleRate, why)) {
+        error = why.empty() ? "cannot write " + path : why;
         return false;
     }
     return true;

@@ -9,12 +9,19 @@ namespace zk {
 
 class SimSession {
   public:
-    // Headless runs load each sound group asked for before the next frame,
-    // so a run goes the same way, frame for frame, on every machine.
-    explicit SimSession(Game& g) : game(g) { game.options.wait_for_sound_groups = true; }
+    // The game is made with wait_for_sound_groups on (GameOptions' default;
+    // capture_audio refuses a game without it): each sound group asked for
+    // is in memory by the next frame and each track starts on the frame that
+    // plays it, so a run goes the same way, frame for frame and sample for
+    // sample, on every machine.
+    explicit SimSession(Game& g) : game(g) {}
 
     Game& game;
     int start_floor_after_boot = -1;  // floor id, -1 none
+
+    // The floor with this id (one boot registers) to start after boot; false,
+    // with the reason, if there is no such floor.
+    bool set_floor_after_boot(int id, std::string& error);
 
     // NAME (a room of the order) or FILE (a .room file) to enter after boot.
     bool set_room_after_boot(const std::string& arg, std::string& error);
@@ -35,7 +42,8 @@ class SimSession {
     RoomDef room_file_;
 };
 
-// Renders one named sound (or the first 120 s of a track) to a WAV file.
+// Renders one named sound to a WAV file: an effect (a loop for its first pass
+// and a few cycles), a jingle for its length, a looping track for 120 s.
 bool sim_render_sound(const std::string& name, const std::string& path, std::string& error);
 
 }  // namespace zk

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -11,9 +12,9 @@
 #include <vector>
 
 #include "core/game.h"
-#include "play/sim_hooks.h"
 #include "engine/assets/files.h"
 #include "platform/headless/headless_platform.h"
+#include "play/sim_hooks.h"
 
 namespace {
 
@@ -26,13 +27,13 @@ const char* kUsage =
     "  --system-language L   the operating system's language code (default en)\n"
     "  --save-dir DIR        where profile0.dat and config0.dat live (default: a new temp dir)\n"
     "  --input FILE          input script: FRAME KEY down|up per line\n"
-    "  --floor ID            after boot, select floor ID and start it at once\n"
+    "  --floor ID            after boot, select floor ID and start it at once (exit 2 if none)\n"
     "  --room NAME|FILE      after boot, go to that room outside any floor\n"
     "  --shot F:PATH         after frame F, write the view as a PNG (repeatable)\n"
     "  --dump F:PATH         after frame F, write the game state as JSON (repeatable)\n"
     "  --dump A-B:PATH       one JSON object per line for every frame from A to B\n"
     "  --audio PATH          write everything the mixer played as a 16-bit stereo WAV\n"
-    "  --sound NAME:PATH     render the named sound to a WAV, then exit\n"
+    "  --sound NAME:PATH     render the named sound to a WAV (a looping track: 120 s), then exit\n"
     "  --list-kinds          print every registered kind with its parent, then exit\n";
 
 [[noreturn]] void fail(const std::string& msg) {
@@ -66,7 +67,8 @@ FrameTarget parse_target(const std::string& opt, const std::string& v) {
     std::string f = v.substr(0, colon);
     size_t dash = f.find('-');
     if (dash != std::string::npos) {
-        if (!parse_u64(f.substr(0, dash), t.from) || !parse_u64(f.substr(dash + 1), t.to) || t.to < t.from)
+        if (!parse_u64(f.substr(0, dash), t.from) || !parse_u64(f.substr(dash + 1), t.to) ||
+            t.to < t.from)
             fail(opt + " wants A-B:PATH with A <= B, got '" + v + "'");
         t.range = true;
     } else {
@@ -111,17 +113,22 @@ int main(int argc, char** argv) {
             if (!parse_u64(v, cfg.seed)) fail("--seed wants a whole number, got '" + v + "'");
         } else if (a == "--platform") {
             std::string v = value();
-            if (v == "desktop") cfg.runtime_type = zk::kRuntimeDesktop;
-            else if (v == "phone") cfg.runtime_type = zk::kRuntimePhone;
-            else if (v == "switch") cfg.runtime_type = zk::kRuntimeSwitch;
-            else if (v == "other") cfg.runtime_type = zk::kRuntimeOther;
-            else fail("--platform wants desktop, phone, switch or other, got '" + v + "'");
+            if (v == "desktop")
+                cfg.runtime_type = zk::kRuntimeDesktop;
+            else if (v == "phone")
+                cfg.runtime_type = zk::kRuntimePhone;
+            else if (v == "switch")
+                cfg.runtime_type = zk::kRuntimeSwitch;
+            else if (v == "other")
+                cfg.runtime_type = zk::kRuntimeOther;
+            else
+                fail("--platform wants desktop, phone, switch or other, got '" + v + "'");
         } else if (a == "--display") {
             std::string v = value();
             size_t x = v.find('x');
             uint64_t w = 0, h = 0;
-            if (x == std::string::npos || !parse_u64(v.substr(0, x), w) || !parse_u64(v.substr(x + 1), h) ||
-                w == 0 || h == 0 || w > 16384 || h > 16384)
+            if (x == std::string::npos || !parse_u64(v.substr(0, x), w) ||
+                !parse_u64(v.substr(x + 1), h) || w == 0 || h == 0 || w > 16384 || h > 16384)
                 fail("--display wants WIDTHxHEIGHT, got '" + v + "'");
             cfg.display_width = int(w);
             cfg.display_height = int(h);
@@ -164,7 +171,8 @@ int main(int argc, char** argv) {
         if (colon == std::string::npos || colon == 0 || colon + 1 >= sound_arg.size())
             fail("--sound wants NAME:PATH, got '" + sound_arg + "'");
         std::string err;
-        if (!zk::sim_render_sound(sound_arg.substr(0, colon), sound_arg.substr(colon + 1), err)) fail(err);
+        if (!zk::sim_render_sound(sound_arg.substr(0, colon), sound_arg.substr(colon + 1), err))
+            fail(err);
         return 0;
     }
 
@@ -188,19 +196,26 @@ int main(int argc, char** argv) {
 
     if (!frames_given) {
         uint64_t last = 59;
-        for (auto& t : shots) last = std::max(last, t.to);
-        for (auto& t : dumps) last = std::max(last, t.to);
+        for (auto& t : shots)
+            last = std::max(last, t.to);
+        for (auto& t : dumps)
+            last = std::max(last, t.to);
         frames = last + 1;
     }
 
     zk::GameOptions opts;
     opts.seed = cfg.seed;
+    // Every sound group and track is in memory on the frame that asks for
+    // it, so two runs of the same arguments are the same to the byte.
+    opts.wait_for_sound_groups = true;
     zk::Game game(platform, opts);
     zk::SimSession session(game);
     if (!floor_arg.empty()) {
         uint64_t id = 0;
-        if (!parse_u64(floor_arg, id)) fail("--floor wants a floor id, got '" + floor_arg + "'");
-        session.start_floor_after_boot = int(id);
+        if (!parse_u64(floor_arg, id) || id > uint64_t(INT_MAX))
+            fail("--floor wants a floor id, got '" + floor_arg + "'");
+        std::string err;
+        if (!session.set_floor_after_boot(int(id), err)) fail(err);
     }
     if (!room_arg.empty()) {
         std::string err;
