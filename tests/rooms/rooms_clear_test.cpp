@@ -61,12 +61,19 @@ std::vector<std::string> real_rooms() {
 
 class RoomClearTest : public ::testing::TestWithParam<std::string> {
   protected:
+    // Boot waits for each sound group it asks for, so it reaches the logo
+    // room on the same frame every run. A boot that fails is reported by
+    // every case as its failure: a failure here would only skip them.
     static void SetUpTestSuite() {
         platform = new HeadlessPlatform(HeadlessConfig{});
-        game = new Game(*platform, GameOptions{"", 1, false});
-        std::string err;
-        booted = validator_boot(*game, err);
-        ASSERT_TRUE(booted) << err;
+        GameOptions opts;
+        opts.seed = 1;
+        opts.wait_for_sound_groups = true;
+        game = new Game(*platform, opts);
+        booted = validator_boot(*game, boot_error);
+    }
+    void SetUp() override {
+        if (!booted) FAIL() << "the suite's game did not boot: " << boot_error;
     }
     static void TearDownTestSuite() {
         delete game;
@@ -77,10 +84,12 @@ class RoomClearTest : public ::testing::TestWithParam<std::string> {
     static HeadlessPlatform* platform;
     static Game* game;
     static bool booted;
+    static std::string boot_error;
 };
 HeadlessPlatform* RoomClearTest::platform = nullptr;
 Game* RoomClearTest::game = nullptr;
 bool RoomClearTest::booted = false;
+std::string RoomClearTest::boot_error;
 
 // A budget well above what the rooms need (a few thousand nodes at most),
 // low enough that a broken room fails in seconds rather than minutes.

@@ -10,11 +10,19 @@ namespace {
 
 class ValidatorTest : public ::testing::Test {
 protected:
+    // Boot waits for each sound group it asks for, so it reaches the logo
+    // room on the same frame every run. A boot that fails is reported by
+    // every case as its failure: a failure here would only skip them.
     static void SetUpTestSuite() {
         platform = new HeadlessPlatform(HeadlessConfig{});
-        game = new Game(*platform, GameOptions{"", 3, false});
-        std::string err;
-        ASSERT_TRUE(validator_boot(*game, err)) << err;
+        GameOptions opts;
+        opts.seed = 3;
+        opts.wait_for_sound_groups = true;
+        game = new Game(*platform, opts);
+        booted = validator_boot(*game, boot_error);
+    }
+    void SetUp() override {
+        if (!booted) FAIL() << "the suite's game did not boot: " << boot_error;
     }
     static void TearDownTestSuite() {
         delete game;
@@ -28,9 +36,13 @@ protected:
     }
     static HeadlessPlatform* platform;
     static Game* game;
+    static bool booted;
+    static std::string boot_error;
 };
 HeadlessPlatform* ValidatorTest::platform = nullptr;
 Game* ValidatorTest::game = nullptr;
+bool ValidatorTest::booted = false;
+std::string ValidatorTest::boot_error;
 
 // Two cores on ledges either side, the door across the room from the hero.
 const char* kTwoLedges =
