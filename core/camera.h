@@ -3,6 +3,8 @@
 // the temporary targets that draw the view (a falling boss spawns one). The
 // HUD (play/hud) owns the camera and answers the shake; sights pull it by
 // answering the HUD's aim every frame.
+#include <algorithm>
+
 #include "core/messages.h"
 #include "engine/core/instance.h"
 
@@ -20,10 +22,30 @@ void room_music_change(Game& g, const char* sound);
 
 // Where the camera wants to be this frame. The HUD fills in the hero's
 // target, then broadcasts it: every kind that draws the view answers in
-// creation order (sights, the hero's falling body, the orb's pick-up).
+// creation order (the rising spikes and their stop lines, sights, the hero's
+// falling body, the orb's pick-up).
 struct CameraAim {
     double target_x = 0, target_y = 0;  // px, the camera centre's target
     double push_x = 0;                  // px, the lead in the steering direction
+    // The living hero, if there is one this frame.
+    bool has_hero = false;
+    double hero_y = 0;  // px, his y
+    // px the target keeps above a rising spike: the spikes never fill the
+    // bottom of the view (the HUD sets it from the view's height).
+    double bottom_margin = 140;
+
+    // A rising spike at `y`: while the hero lives, the target sinks no lower
+    // than bottom_margin above it.
+    void limit_below(double y) {
+        if (has_hero) target_y = std::min(target_y, y - bottom_margin);
+    }
+    // A rising spikes' stop line at `y`, with its own `is_over` flag: once the
+    // hero has climbed more than 20 px above the line it is over for good,
+    // and from then on the view keeps above it as above a spike 16 px higher.
+    void stop_line(double y, bool& is_over) {
+        if (has_hero && !is_over && hero_y < y - 20) is_over = true;
+        if (is_over) limit_below(y - 16);
+    }
     // Draws the target toward (sx, sy) by `follow` (0..1); the lead goes.
     void pull(double sx, double sy, double follow) {
         target_x += (sx - target_x) * follow;

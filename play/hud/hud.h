@@ -1,25 +1,22 @@
 #pragma once
-// The in-game HUD and room controller, objUI, and the camera's helpers.
+// The in-game HUD and room controller, objUI.
 //
 // One objUI exists while a game is in play: the hero spawns it (depth -90) in
-// the first room, and it lives on through the rooms of that game. It drives
-// the camera (following the hero, leading in the steering direction, the
-// shake, the special targets), chooses and starts each room's music, draws
-// the hearts, the room strip and the floor caption, points at the open door,
-// spawns what belongs to play (room light, boss gauges, floor banner, pause
-// button) and, on phones, lays out the two touch zones that steer the hero.
+// the first room, and it lives on through the rooms of that game. Its work is
+// spread over the files of play/hud, one concern each:
 //
-// Index:
-//   [SECTION] Layout helpers (hearts, room strip, easing)
-//   [SECTION] Camera and door-guide rules
-//   [SECTION] objUI
-//   [SECTION] objCameraSight
-//   [SECTION] Entry points other kinds call
+//   hud.cpp          the controller's life: creation, the frame, room start
+//   camera.cpp       following the hero, the lead, the shake, the view's aim
+//   room_music.cpp   each room's track
+//   play_spawns.cpp  pause button, floor banner, room light, boss gauges
+//   touch_zones.cpp  the steering zones on phones
+//   door_guide.cpp   the arrow that points to the open door
+//   hud_draw.cpp     hearts, room strip and caption
+//   hud_layout.cpp   where the hearts and the strip's marks go
 //
-// Kinds the controller works with but does not own (the hero, the door, the
-// enemies, the rising spikes, the pause screen, ...) are reached by kind name
-// and by their named fields, so the controller runs in any room whatever
-// kinds it holds, and a kind plugs in once it is registered.
+// The kinds below play are named by their classes (the hero, the door, the
+// enemies); the kinds of play the controller makes are reached through the
+// roles below, and whatever pulls the camera answers CameraAim.
 #include <string>
 #include <vector>
 
@@ -28,60 +25,33 @@
 #include "core/input/input.h"
 #include "core/messages.h"
 #include "engine/core/instance.h"
+#include "play/hud/door_guide.h"
+#include "play/hud/hud_layout.h"
 
 namespace zk {
 
-// ---------------------------------------------------------------------------
-// [SECTION] Layout helpers (hearts, room strip, easing)
-// ---------------------------------------------------------------------------
+class Font;
 
-// Frames of sprUIHeart (18 x 13): 0 the empty socket, 1 the full heart, 2 the
-// healing charge, 3 the white flash.
-constexpr int kHeartFrameEmpty = 0, kHeartFrameFull = 1, kHeartFrameCharge = 2,
-              kHeartFrameFlash = 3;
-constexpr int kHeartWidth = 18, kHeartHeight = 13;  // px
-constexpr int kHeartSpacing = 16;                   // px from one heart to the next
-// Core strikes that make one hit point; the charge runs 0..18.
-constexpr int kChargePerLife = 19;
+// [SECTION] Roles and messages of play's own kinds
 
-// One draw of a heart frame: heart `index` (0 = leftmost), the bottom `rows`
-// rows of `frame` (kHeartHeight for the whole frame), at opacity `alpha`
-// (before the HUD's own opacity).
-struct HeartPart {
-    int index = 0;
-    int frame = 0;
-    int rows = kHeartHeight;
-    double alpha = 1;
-    bool operator==(const HeartPart&) const = default;
+// The pause button in the top right corner, made with the HUD.
+ZK_ROLE(RolePauseButton);
+// The floor's name banner, made with the HUD on a named floor.
+ZK_ROLE(RoleFloorBanner);
+// The pause screen; while one exists the HUD holds still and draws nothing.
+ZK_ROLE(RolePauseScreen);
+// The room's light, made once per room (depth -80).
+ZK_ROLE(RoleRoomLight);
+// A boss's gauge, one per boss at room start.
+ZK_ROLE(RoleBossGauge);
+
+// Tells a new boss gauge the boss it follows. Sent by the HUD to each gauge
+// it makes; answered by the gauge.
+struct GaugeTarget {
+    InstanceId boss = kNoone;
 };
 
-// Rows of the first empty heart the healing charge fills, from the bottom.
-int hud_heart_fill_rows(int charge);
-// Everything the hearts draw, in drawing order.
-std::vector<HeartPart> hud_heart_parts(int hp, int max_hp, int charge, double live_animate,
-                                       double live_flash);
-
-// Marks of the room strip: one per room of the game, plus the boss room on a
-// random floor. Shown only for 2 to 10 marks.
-struct RoomMark {
-    int x = 0;      // px, the mark's x (its middle is one pixel right of it)
-    int frame = 0;  // sprUIRoomInfo: 0 a room, 1 the boss room
-    bool current = false;
-};
-int hud_room_mark_count(int rooms_in_game, bool random_with_boss);
-// Empty when `count` is outside 2..10.
-std::vector<RoomMark> hud_room_marks(int count, bool boss_last, int current, double centre_x);
-// The room's 1-based place in the floor's room list when that list has 3 or
-// more rooms and holds the room; "" otherwise (the boss room, small floors,
-// no floor).
-std::string hud_room_pool_string(const Globals& g, int room);
-
-// Quartic ease-in-out on 0..1.
-double ease_quart_in_out(double t);
-
-// ---------------------------------------------------------------------------
-// [SECTION] Camera and door-guide rules
-// ---------------------------------------------------------------------------
+// [SECTION] The camera's view of the hero
 
 // What the camera reads of the hero: his box (px, room), his x plus half his
 // sprite width, and the top of the last thing he landed on (-1000 or more is
@@ -92,29 +62,7 @@ struct HeroSight {
     double last_floor_y = -10000;
 };
 
-// The door guide arrow's state, as the door keeps it.
-struct DoorArrow {
-    int show = 0;
-    int attach = 0;
-    double x = 0, y = 0;       // px
-    double angle = 0;          // degrees
-    double animate = 0;        // 0..1 cycle
-    double animate_delta = 0;  // 0..1, how far the attached bounce has opened
-};
-
-// One frame of the guide of an open door at (door_x, door_y), with the view's
-// centre and the hero's position.
-void door_arrow_update(DoorArrow& a, double door_x, double door_y, double view_cx, double view_cy,
-                       double hero_x, double hero_y);
-// Where the arrow is drawn and at which angle (sprite angle, degrees).
-void door_arrow_pose(const DoorArrow& a, double& draw_x, double& draw_y, double& draw_angle);
-
-// Signed shortest turn from `from` to `to`, degrees in (-180, 180].
-double angle_difference(double to, double from);
-
-// ---------------------------------------------------------------------------
 // [SECTION] objUI
-// ---------------------------------------------------------------------------
 
 class objUI : public Instance {
     ZK_KIND_BODY(objUI)
@@ -192,25 +140,33 @@ class objUI : public Instance {
 
   private:
     bool pause_open() const;
+    bool phone() const;
+    // camera.cpp
     void compute_target();
     void place_view(double shake_x, double shake_y);
+    // door_guide.cpp
     void door_guide();
+    void draw_door_arrows(Renderer& r);
+    // room_music.cpp
     void choose_music();
+    void stop_room_music();
+    // play_spawns.cpp
+    void spawn_game_entities();
     void spawn_room_entities();
+    // touch_zones.cpp
     void rebuild_touch_zones();
-    bool phone() const;
+    // hud_draw.cpp
+    const Font* small_font();
+    void draw_hearts(Renderer& r, double left, double top);
+    void draw_room_strip(Renderer& r, double centre, double bottom);
 
     struct PixelZone {
         int x1, y1, x2, y2;  // screen px, right and bottom exclusive
     };
     std::vector<PixelZone> zone_pixels_;
-    // Spike stops the hero has risen more than 20 px above, for good.
-    std::vector<InstanceId> passed_stops_;
 };
 
-// ---------------------------------------------------------------------------
 // [SECTION] Entry points other kinds call
-// ---------------------------------------------------------------------------
 
 // Adds a touch zone in view pixels that presses `key` (a key code: 37 Left,
 // 39 Right, ...) while touched; its index, or -1 when no HUD exists.

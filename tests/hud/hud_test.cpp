@@ -11,12 +11,14 @@
 #include "core/audio/audio.h"
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
-#include "play/hud/hud.h"
-#include "state/protected/variables.h"
 #include "enemies/enemy_base.h"
 #include "engine/audio/pcm.h"
 #include "engine/render/png.h"
 #include "platform/headless/headless_platform.h"
+#include "play/hud/hud.h"
+#include "player/player.h"
+#include "stage/door.h"
+#include "state/protected/variables.h"
 
 namespace zk {
 namespace {
@@ -88,6 +90,86 @@ struct HudGame {
     }
     int sound(const char* name) { return game.audio.sound_id(name); }
 };
+
+// The hero in a walled room 300 x 720 at (140, 600), with full hit points;
+// the controller he makes, or null.
+objUI* enter_hero_room(HudGame& h, const char* name) {
+    Globals& g = h.game.global;
+    Rng& rng = h.game.world.rng;
+    g.current_hp = variable_create(g, rng, 3);
+    g.current_hp_bonus = variable_create(g, rng, 0);
+    g.max_hp = variable_create(g, rng, 3);
+    RoomDef def;
+    def.name = name;
+    def.width = 300;
+    def.height = 720;
+    LegendEntry wall;
+    wall.symbol = '#';
+    wall.kind = "objWall";
+    def.legend['#'] = wall;
+    def.terrain.assign(36, "#.............#");
+    def.terrain[0] = def.terrain[35] = "###############";
+    PlacedEntity hero;
+    hero.kind = "objPlayer";
+    hero.x = 140;
+    hero.y = 600;
+    def.entities.push_back(hero);
+    h.game.world.start_room_def(def);
+    return h.game.world.first<objUI>();
+}
+
+// Plays `Role` by the stand-in `kind` for one test, in place of whatever
+// kind of the game plays it, and gives the role back after.
+template <class Role>
+struct RoleForTest {
+    explicit RoleForTest(const char* kind) {
+        std::string& played = role_table()[size_t(Role::role_index())].kind_name;
+        before = played;
+        played = kind;
+    }
+    ~RoleForTest() { role_table()[size_t(Role::role_index())].kind_name = before; }
+    std::string before;
+};
+
+// Stand-ins for kinds of play and of the stage that answer the HUD: a rising
+// spike and its stop line pull the camera as those kinds do, a boss gauge
+// keeps the boss it is told, a pause screen only exists.
+class tstHudSpike : public Instance {
+    ZK_KIND_BODY(tstHudSpike)
+  public:
+    static void describe(KindSetup<tstHudSpike>& k) {
+        k.answer<CameraAim>(&tstHudSpike::on_camera_aim);
+    }
+    void on_camera_aim(CameraAim& aim) { aim.limit_below(y); }
+};
+ZK_KIND_ROOT(tstHudSpike);
+
+class tstHudSpikeStop : public Instance {
+    ZK_KIND_BODY(tstHudSpikeStop)
+  public:
+    bool is_over = false;
+    static void describe(KindSetup<tstHudSpikeStop>& k) {
+        k.answer<CameraAim>(&tstHudSpikeStop::on_camera_aim);
+    }
+    void on_camera_aim(CameraAim& aim) { aim.stop_line(y, is_over); }
+};
+ZK_KIND_ROOT(tstHudSpikeStop);
+
+class tstHudGauge : public Instance {
+    ZK_KIND_BODY(tstHudGauge)
+  public:
+    InstanceId target = kNoone;
+    static void describe(KindSetup<tstHudGauge>& k) {
+        k.answer<GaugeTarget>(&tstHudGauge::on_gauge_target);
+    }
+    void on_gauge_target(GaugeTarget& m) { target = m.boss; }
+};
+ZK_KIND_ROOT(tstHudGauge);
+
+class tstHudPauseScreen : public Instance {
+    ZK_KIND_BODY(tstHudPauseScreen)
+};
+ZK_KIND_ROOT(tstHudPauseScreen);
 
 // [SECTION] Camera target, follow and lead
 
@@ -658,7 +740,9 @@ TEST(HudWithHero, TheHeroMakesTheControllerAndTheCameraSettlesOnHisLanding) {
     const double feet = him->bbox_bottom();
     EXPECT_DOUBLE_EQ(ui->view_target_y, feet - 75 + 20);
     EXPECT_DOUBLE_EQ(ui->view_current_y, ui->view_target_y);
-    EXPECT_DOUBLE_EQ(get_number_field(*him, "last_floor_y"), feet);
+    const objPlayer* player = h.game.world.first<objPlayer>();
+    ASSERT_EQ(player, him);
+    EXPECT_DOUBLE_EQ(player->last_floor_y, feet);
     EXPECT_DOUBLE_EQ(ui->view_target_x, him->x + him->sprite()->width / 2.0);
 
     // He falls onto the floor (top at 700) and jumps: the camera takes the
@@ -671,8 +755,142 @@ TEST(HudWithHero, TheHeroMakesTheControllerAndTheCameraSettlesOnHisLanding) {
         landed = ui->view_target_y == 700 - 75 + 20;
     }
     EXPECT_TRUE(landed);
-    EXPECT_DOUBLE_EQ(get_number_field(*him, "last_floor_y"), -10000);
+    EXPECT_DOUBLE_EQ(player->last_floor_y, -10000);
     EXPECT_EQ(h.game.world.view.y, std::round(ui->view_current_y - 180));
+}
+
+// [SECTION] What pulls the camera: rising spikes and their stop lines
+
+TEST(HudCameraAim, SpikesLimitTheTargetAndAStopLineHoldsOnceTheHeroIsTwentyPixelsAbove) {
+    struct {
+        const char* what;
+        bool has_hero;
+        double hero_y, stop_y;
+        bool was_over;
+        bool want_over;
+        double want_target_y;
+    } cases[] = {
+        // bottom margin 100, target 500: a line holds the target at y - 116.
+        {"the hero just 20 px above", true, 580, 600, false, false, 500},
+        {"the hero 21 px above", true, 579, 600, false, true, 484},
+        {"the hero below the line", true, 700, 600, false, false, 500},
+        {"once over, for good", true, 700, 600, true, true, 484},
+        {"a line far below holds nothing", true, 100, 900, false, true, 500},
+        {"no hero: neither set nor held", false, 0, 600, false, false, 500},
+        {"no hero: a line over holds nothing", false, 0, 600, true, true, 500},
+    };
+    for (const auto& c : cases) {
+        CameraAim aim;
+        aim.target_y = 500;
+        aim.bottom_margin = 100;
+        aim.has_hero = c.has_hero;
+        aim.hero_y = c.hero_y;
+        bool over = c.was_over;
+        aim.stop_line(c.stop_y, over);
+        EXPECT_EQ(over, c.want_over) << c.what;
+        EXPECT_DOUBLE_EQ(aim.target_y, c.want_target_y) << c.what;
+    }
+    CameraAim spike;
+    spike.target_y = 500;
+    spike.bottom_margin = 100;
+    spike.has_hero = true;
+    spike.limit_below(650);
+    EXPECT_DOUBLE_EQ(spike.target_y, 500);
+    spike.limit_below(550);
+    EXPECT_DOUBLE_EQ(spike.target_y, 450);
+}
+
+TEST(HudCameraAim, TheHudTellsTheSpikesAboutTheHeroAndTheViewsMargin) {
+    HudGame h;
+    objUI* ui = enter_hero_room(h, "rmHudSpikes");
+    ASSERT_NE(ui, nullptr);
+    objPlayer* hero = h.game.world.first<objPlayer>();
+    ASSERT_NE(hero, nullptr);
+    // The view is 360 high: the margin is 140. The hero's y is 600.
+    auto* passed = h.game.world.create<tstHudSpikeStop>(0, 640);  // 40 px below him
+    auto* ahead = h.game.world.create<tstHudSpikeStop>(0, 615);   // 15 px below him
+    InputFrame none;
+    h.game.world.run_frame(none);
+    EXPECT_TRUE(passed->is_over);
+    EXPECT_FALSE(ahead->is_over);
+    EXPECT_DOUBLE_EQ(ui->view_target_y, 640 - 16 - 140);
+
+    // A spike above the line holds the view higher still.
+    h.game.world.create<tstHudSpike>(0, 560);
+    h.game.world.run_frame(none);
+    EXPECT_DOUBLE_EQ(ui->view_target_y, 560 - 140);
+}
+
+// [SECTION] Play's kinds the HUD makes
+
+TEST(HudSpawns, EveryBossGetsAGaugeToldItsBoss) {
+    RoleForTest<RoleBossGauge> role("tstHudGauge");
+    HudGame h;
+    h.random_floor(5);
+    objUI* ui = h.make_hud();
+    h.enter_room(objEnP::kRegular);
+    EXPECT_EQ(h.game.world.count<tstHudGauge>(), 0);
+    h.enter_room(1);
+    ASSERT_EQ(h.game.world.count<tstHudGauge>(), 1);
+    const tstHudGauge* gauge = h.game.world.first<tstHudGauge>();
+    const objEnP* boss = h.game.world.first<objEnP>();
+    EXPECT_EQ(gauge->target, boss->id);
+    EXPECT_EQ(gauge->depth, ui->depth);
+    EXPECT_DOUBLE_EQ(gauge->x, boss->x);
+}
+
+TEST(HudSpawns, AnOpenPauseScreenHoldsTheCameraAndHidesTheHud) {
+    RoleForTest<RolePauseScreen> role("tstHudPauseScreen");
+    HudGame h;
+    objUI* ui = h.make_hud();
+    ui->shake_size = 8;
+    h.game.world.create<tstHudPauseScreen>(0, 0);
+    InputFrame none;
+    h.game.world.run_frame(none);
+    EXPECT_EQ(h.game.global.warning_step, 0);
+    EXPECT_DOUBLE_EQ(ui->shake_size, 8);
+    EXPECT_NEAR(ui->image_alpha, 0.025, 1e-12);  // the fade goes on
+    h.game.world.destroy_all(kind_of<tstHudPauseScreen>());
+    h.game.world.end_frame();
+    h.game.world.run_frame(none);
+    EXPECT_EQ(h.game.global.warning_step, 1);
+    EXPECT_LT(ui->shake_size, 8);
+}
+
+// [SECTION] The door keeps its arrow
+
+TEST(HudDoorGuide, TheDoorsArrowDumpsAndSetsUnderItsSevenFieldNames) {
+    HudGame h;
+    objDoor* door = h.game.world.create<objDoor>(0, 0);
+    struct {
+        const char* name;
+        double DoorArrow::*real;
+        int DoorArrow::*whole;
+    } fields[] = {
+        {"arrow_show", nullptr, &DoorArrow::show},
+        {"arrow_attach", nullptr, &DoorArrow::attach},
+        {"arrow_x", &DoorArrow::x, nullptr},
+        {"arrow_y", &DoorArrow::y, nullptr},
+        {"arrow_angle", &DoorArrow::angle, nullptr},
+        {"arrow_animate", &DoorArrow::animate, nullptr},
+        {"arrow_animate_delta", &DoorArrow::animate_delta, nullptr},
+    };
+    double v = 1;
+    for (const auto& f : fields) {
+        ASSERT_TRUE(set_number_field(*door, f.name, v)) << f.name;
+        const double got = f.real ? door->arrow.*f.real : door->arrow.*f.whole;
+        EXPECT_DOUBLE_EQ(got, v) << f.name;
+        EXPECT_DOUBLE_EQ(get_number_field(*door, f.name, -1), v) << f.name;
+        ++v;
+    }
+    // The HUD moves the door's own arrow.
+    objUI* ui = enter_hero_room(h, "rmHudDoorArrow");
+    ASSERT_NE(ui, nullptr);
+    objDoor* open = h.game.world.create<objDoor>(150, 500);
+    open->open();
+    InputFrame none;
+    h.game.world.run_frame(none);
+    EXPECT_EQ(open->arrow.show, 1);
 }
 
 // [SECTION] Touch zones
