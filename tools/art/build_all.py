@@ -16,9 +16,11 @@ sys.path.insert(0, os.path.dirname(__file__))
 import zkart as A  # noqa: E402
 import cores  # noqa: E402
 import effects  # noqa: E402
+import emitters  # noqa: E402
 import enemies  # noqa: E402
 import hero  # noqa: E402
 import hud  # noqa: E402
+import missiles  # noqa: E402
 import tiles  # noqa: E402
 
 TABLE_BEGIN = "<!-- sprite table: written by tools/art/build_all.py -->"
@@ -69,7 +71,7 @@ def write_table():
 
 def main():
     write_palette()
-    for mod in (hero, cores, tiles, hud, effects, enemies):
+    for mod in (hero, cores, tiles, hud, effects, enemies, missiles, emitters):
         mod.build()
     write_table()
     print(f"{len(A.WRITTEN)} sprites written to {os.path.relpath(A.SPRITES, A.ROOT)}")
