@@ -40,6 +40,10 @@ void look(Instance& i, const char* sprite) {
 }
 }  // namespace
 
+void objBreakableWall::describe(KindSetup<objBreakableWall>& k) {
+    k.answer<StateKeyQuery>(&objBreakableWall::on_state_key);
+}
+
 void objBreakableWall::on_create() {
     objSolidParent::on_create();
     look(*this, "sprBreakableWall1");

@@ -1,6 +1,7 @@
 #pragma once
 // Terrain: walls and one-way floors. The tile layer draws their art from the
 // room's grid, so these kinds have collision boxes and no sprite of their own.
+#include "core/state_key.h"
 #include "engine/core/instance.h"
 
 namespace zk {
@@ -34,6 +35,9 @@ class objBreakableWall : public objSolidParent {
     ZK_KIND_BODY(objBreakableWall)
 public:
     void on_create() override;
+    static void describe(KindSetup<objBreakableWall>& k);
+    // For a search over moments of play: one more wall still standing.
+    void on_state_key(StateKeyQuery& q) { q.add_one(); }
 };
 
 // Invisible: moving cores, guns, turrets, springs and travelling floors that

@@ -256,6 +256,13 @@ void objPlayer::on_end_step() {
 // routines below, which keep his rules for each.
 void objPlayer::describe(KindSetup<objPlayer>& k) {
     k.answer<CoreBonusTick>(&objPlayer::on_core_bonus_tick);
+    k.answer<StateKeyQuery>(&objPlayer::on_state_key);
+}
+
+void objPlayer::on_state_key(StateKeyQuery& q) {
+    q.add_cell(x, 5);
+    q.add_cell(y, 6);
+    q.add_cell(vsp * 1.5, 1);
 }
 
 void objPlayer::touch_spring(Instance& s) {

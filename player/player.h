@@ -13,6 +13,7 @@
 // call his touch_* routines (they declare the contact, since they lie in the
 // layers above him), then the missile check in his end step, then drawing.
 #include "core/messages.h"
+#include "core/state_key.h"
 #include "engine/core/instance.h"
 
 namespace zk {
@@ -70,6 +71,9 @@ class objPlayer : public Instance {
     void on_step() override;
     void on_end_step() override;
     void on_core_bonus_tick(CoreBonusTick&);
+    // For a search over moments of play: where he is and how fast he falls,
+    // in coarse cells.
+    void on_state_key(StateKeyQuery& q);
     void on_draw(Renderer& r) override;
 
     // Harm from a missile or a hazard (the caller checks invincibility).

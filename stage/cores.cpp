@@ -86,6 +86,18 @@ int cores_lit(World& w, CoreColour colour) {
     return n;
 }
 
+void objCoreP::describe(KindSetup<objCoreP>& k) {
+    k.answer<StateKeyQuery>(&objCoreP::on_state_key);
+}
+
+void objCoreP::on_state_key(StateKeyQuery& q) {
+    q.add_flag(!lit());
+    if (hspeed != 0 || vspeed != 0) {
+        q.add_cell(x, 10);
+        q.add_cell(y, 10);
+    }
+}
+
 // [SECTION] Plain cores
 
 void objCore::describe(KindSetup<objCore>& k) {

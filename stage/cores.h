@@ -4,6 +4,7 @@
 // open the walls of their colour through the enemies' colour-set handlers.
 // A core is lit while its sprite is not sprCoreOff; there is no other state.
 #include "core/messages.h"
+#include "core/state_key.h"
 #include "engine/core/instance.h"
 #include "physics/terrain.h"
 
@@ -16,6 +17,10 @@ class objCoreP : public Instance {
     // The striker touched this core (every frame of contact).
     virtual void strike(Instance& striker) {}
     bool lit() const;
+    static void describe(KindSetup<objCoreP>& k);
+    // For a search over moments of play: whether it is struck, and where it
+    // is while it moves.
+    void on_state_key(StateKeyQuery& q);
     double centre_x() const { return x + 10; }
     double centre_y() const { return y + 10; }
 

@@ -10,18 +10,20 @@
 
 #include "core/floors/floor_registry.h"
 #include "core/game_flow/game_flow.h"
-#include "state/protected/variables.h"
+#include "core/state_key.h"
 #include "engine/core/world.h"
+#include "play/results/game_over.h"
+#include "player/aftermath.h"
+#include "player/player.h"
 #include "stage/cores.h"
 #include "stage/door.h"
+#include "state/protected/variables.h"
 
 namespace zk {
 
 namespace {
 
 enum Action : uint8_t { kNone = 0, kLeft = 1, kRight = 2 };
-
-const Kind* kind(const char* name) { return KindRegistry::global().find(name); }
 
 InputFrame input_for(Action a) {
     InputFrame in{};
@@ -42,17 +44,15 @@ int floor_of_room(const Globals& g, int room) {
 }
 
 struct Probe {
-    Instance* hero = nullptr;
+    objPlayer* hero = nullptr;
     bool dead = false;
     bool through_door = false;
 };
 
 Probe probe(Game& g) {
     Probe p;
-    if (const Kind* k = kind("objPlayer")) p.hero = g.world.nth(k, 0);
-    const Kind* body = kind("objPlayerDead");
-    const Kind* over = kind("objGameOver");
-    p.dead = (body && g.world.count(body) > 0) || (over && g.world.count(over) > 0);
+    p.hero = g.world.first<objPlayer>();
+    p.dead = g.world.count<objPlayerDead>() > 0 || g.world.count<objGameOver>() > 0;
     if (!p.hero && !p.dead) p.through_door = true;
     return p;
 }
@@ -84,6 +84,14 @@ struct Record {
 };
 
 }  // namespace
+
+std::vector<int> room_state_key(World& w) {
+    std::vector<int> key;
+    StateKeyQuery q(key);
+    w.broadcast(q);
+    q.finish();
+    return key;
+}
 
 bool validator_boot(Game& g, std::string& error) {
     g.start();
@@ -137,36 +145,13 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
     std::vector<Record> records;
     std::vector<std::unique_ptr<GameSnapshot>> states;
     std::priority_queue<Node> open;
-    // What makes two moments of play the same for the search: where the hero
-    // is and how fast he falls, in coarse cells, and everything that opens
-    // the way: which cores are struck (plain and coloured), which breakable
-    // walls are left, where moving cores are, whether the door is open.
+    // What makes two moments of play the same for the search: every kind
+    // whose state matters says what distinguishes it (the hero his coarse
+    // position and fall speed, the cores whether they are struck and where
+    // the moving ones are, how many breakable walls are left, whether the
+    // door is open).
     std::set<std::vector<int>> seen;
-    const Kind* breakable = kind("objBreakableWall");
-    auto key_of = [&](Instance& hero) {
-        std::vector<int> key;
-        key.push_back(int(std::floor(hero.x / 5)));
-        key.push_back(int(std::floor(hero.y / 6)));
-        key.push_back(int(std::floor(get_number_field(hero, "vsp") * 1.5)));
-        int bits = 0, bit = 0;
-        g.world.with<objCoreP>([&](objCoreP& c) {
-            if (!c.lit()) bits |= 1 << (bit & 31);
-            if (++bit % 32 == 0) {
-                key.push_back(bits);
-                bits = 0;
-            }
-            if (c.hspeed != 0 || c.vspeed != 0) {
-                key.push_back(int(std::floor(c.x / 10)));
-                key.push_back(int(std::floor(c.y / 10)));
-            }
-        });
-        key.push_back(bits);
-        if (breakable) key.push_back(g.world.count(breakable));
-        int door = 0;
-        g.world.with<objDoor>([&](objDoor& d) { door |= d.is_open(); });
-        key.push_back(door);
-        return key;
-    };
+    auto key_of = [&] { return room_state_key(g.world); };
     auto score = [&](Instance& hero, int frames) {
         // Lit cores first, then the nearest target: a lit core, else an open door.
         int lit = cores_lit(g.world);
@@ -174,7 +159,8 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
         double hx = hero.x + 10, hy = hero.y - 15;
         if (lit > 0) {
             g.world.with<objCore>([&](objCore& c) {
-                if (c.lit()) best = std::min(best, std::hypot(c.centre_x() - hx, c.centre_y() - hy));
+                if (c.lit())
+                    best = std::min(best, std::hypot(c.centre_x() - hx, c.centre_y() - hy));
             });
         } else {
             g.world.with<objDoor>([&](objDoor& d) {
@@ -189,7 +175,7 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
     states.push_back(std::make_unique<GameSnapshot>());
     g.save_state(*states.back());
     open.push({score(*p0.hero, 0), 0});
-    seen.insert(key_of(*p0.hero));
+    seen.insert(key_of());
 
     const bool doorless = g.world.count<objDoor>() == 0;
     int goal = -1;
@@ -222,7 +208,7 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
                 break;
             }
             if (finished || !p.hero || frames > opts.max_route_frames) continue;
-            auto k = key_of(*p.hero);
+            auto k = key_of();
             if (!seen.insert(k).second) continue;
             records.push_back({n.index, a, frames, hits});
             states.push_back(std::make_unique<GameSnapshot>());
@@ -242,14 +228,16 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
     res.route_hits = records[goal].hits;
     // Rebuild the route as an input script.
     std::vector<Action> actions;
-    for (int i = goal; records[i].parent >= 0; i = records[i].parent) actions.push_back(records[i].action);
+    for (int i = goal; records[i].parent >= 0; i = records[i].parent)
+        actions.push_back(records[i].action);
     std::reverse(actions.begin(), actions.end());
     Action held = kNone;
     int frame = 0;
     auto key_name_of = [](Action a) { return a == kLeft ? "left" : "right"; };
     for (Action a : actions) {
         if (a != held) {
-            if (held != kNone) res.script += std::to_string(frame) + " " + key_name_of(held) + " up\n";
+            if (held != kNone)
+                res.script += std::to_string(frame) + " " + key_name_of(held) + " up\n";
             if (a != kNone) res.script += std::to_string(frame) + " " + key_name_of(a) + " down\n";
             held = a;
         }

@@ -7,9 +7,10 @@
 //
 // The search is best-first over short held inputs (left, right or nothing for
 // a few frames), restoring saved game states instead of replaying, and
-// skipping states it has already seen (the hero's position and fall speed in
-// coarse cells, which cores are struck, which breakable walls are left,
-// where moving cores are, whether the door is open). In a room without a
+// skipping states it has already seen (room_state_key: the hero's position
+// and fall speed in coarse cells, which cores are struck, how many breakable
+// walls are left, where moving cores are, whether the door is open, and
+// whatever else a kind adds). In a room without a
 // door (a boss arena before its boss exists) the goal is every plain core
 // struck.
 #include <string>
@@ -32,15 +33,20 @@ struct ValidatorOptions {
 struct ValidationResult {
     std::string room;
     bool ok = false;
-    std::string reason;     // why it failed
-    int route_frames = 0;   // length of the route found
-    int route_hits = 0;     // hits the hero takes along it
-    int cores = 0;          // plain cores in the room at its start
-    int expansions = 0;     // search nodes expanded
+    std::string reason;    // why it failed
+    int route_frames = 0;  // length of the route found
+    int route_hits = 0;    // hits the hero takes along it
+    int cores = 0;         // plain cores in the room at its start
+    int expansions = 0;    // search nodes expanded
     // The route as an input script (FRAME KEY down|up lines), frames counted
     // from the room's first frame.
     std::string script;
 };
+
+// What tells this moment of the room's play from another for the search:
+// the answers of every kind to StateKeyQuery (core/state_key.h), in creation
+// order. Equal keys are one state.
+std::vector<int> room_state_key(World& w);
 
 // Boots the game (through the real boot rooms) so rooms can be entered.
 bool validator_boot(Game& g, std::string& error);

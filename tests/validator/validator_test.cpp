@@ -2,8 +2,15 @@
 // do not.
 #include <gtest/gtest.h>
 
-#include "play/validation/room_validator.h"
+#include "core/game.h"
+#include "core/state_key.h"
+#include "enemies/enemy_base.h"
+#include "physics/terrain.h"
 #include "platform/headless/headless_platform.h"
+#include "play/validation/room_validator.h"
+#include "player/player.h"
+#include "stage/cores.h"
+#include "stage/door.h"
 
 namespace zk {
 namespace {
@@ -86,6 +93,55 @@ TEST_F(ValidatorTest, ReportsACoreOutOfReach) {
     ValidationResult r = validate_room_def(*game, room(text), opts);
     EXPECT_FALSE(r.ok) << r.route_frames << " frames\n" << r.script;
     EXPECT_FALSE(r.reason.empty());
+}
+
+// [SECTION] The state key the search tells moments apart by
+
+TEST(StateKey, FlagsPackThirtyTwoToAWordAndTheCountComesLast) {
+    std::vector<int> key;
+    StateKeyQuery q(key);
+    q.add(7);
+    for (int i = 0; i < 33; ++i)
+        q.add_flag(i == 1 || i == 32);
+    q.add_cell(-0.5, 10);
+    q.add_one();
+    q.add_one();
+    q.finish();
+    EXPECT_EQ(key, (std::vector<int>{7, 2, -1, 1, 2}));
+}
+
+TEST_F(ValidatorTest, EachKindThatMattersChangesTheStateKeyAndNothingElseDoes) {
+    struct Case {
+        const char* what;
+        void (*change)(World& w);
+        bool changes;
+    };
+    const Case cases[] = {
+        {"the hero a cell to the right", [](World& w) { w.first<objPlayer>()->x += 5; }, true},
+        {"the hero within his cell", [](World& w) { w.first<objPlayer>()->x += 0.5; }, false},
+        {"the hero a cell lower", [](World& w) { w.first<objPlayer>()->y += 6; }, true},
+        {"the hero falling faster", [](World& w) { w.first<objPlayer>()->vsp += 1; }, true},
+        {"a core struck",
+         [](World& w) {
+             objCore* c = w.first<objCore>();
+             c->set_sprite(&game_of(*c).sprites.get("sprCoreOff"));
+         },
+         true},
+        {"a breakable wall broken", [](World& w) { w.first<objBreakableWall>()->destroy(); }, true},
+        {"the door opened", [](World& w) { w.first<objDoor>()->open(); }, true},
+        {"a core set moving", [](World& w) { w.first<objCore>()->hspeed = 1; }, true},
+        {"an enemy moved", [](World& w) { w.first<objEnP>()->x += 40; }, false},
+    };
+    for (const Case& c : cases) {
+        World& w = game->world;
+        w.start_room_def(room(kTwoLedges));
+        w.create<objBreakableWall>(100, 200);
+        w.create<objBreakableWall>(120, 200);
+        ASSERT_FALSE(w.first<objDoor>()->is_open()) << c.what;
+        const std::vector<int> before = room_state_key(w);
+        c.change(w);
+        EXPECT_EQ(room_state_key(w) != before, c.changes) << c.what;
+    }
 }
 
 }  // namespace
