@@ -9,6 +9,9 @@ namespace zk {
 
 ZK_KIND_ROOT(objEnmis);
 ZK_KIND_PLAYS(objEnmis, RoleEnemyMissile);
+ZK_KIND(objEnmis_nonpass, objEnmis);
+ZK_KIND(objEnmis_friction, objEnmis);
+ZK_KIND(objEnmis_spin, objEnmis);
 
 void objEnmis::describe(KindSetup<objEnmis>& k) {
     k.answer<MissileHitHero>(&objEnmis::on_hit_hero);
@@ -41,6 +44,15 @@ void objEnmis::on_destroy() {
         fx->set_speed(speed());
     }
 }
+
+void objEnmis_nonpass::on_create() {
+    objEnmis::on_create();
+    set_sprite(&game_of(*this).sprites.get("sprEnMis"));
+}
+
+void objEnmis_friction::on_create() { objEnmis::on_create(); }
+
+void objEnmis_spin::on_create() { objEnmis::on_create(); }
 
 void missiles_remove_all(World& w) {
     w.with<objEnmis>([](objEnmis& m) { m.vanish(); });
