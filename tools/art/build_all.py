@@ -18,6 +18,7 @@ import cores  # noqa: E402
 import effects  # noqa: E402
 import emitters  # noqa: E402
 import enemies  # noqa: E402
+import enemies_regular  # noqa: E402
 import hero  # noqa: E402
 import hud  # noqa: E402
 import missiles  # noqa: E402
@@ -73,6 +74,7 @@ def main():
     write_palette()
     for mod in (hero, cores, tiles, hud, effects, enemies, missiles, emitters):
         mod.build()
+    enemies_regular.build()
     write_table()
     print(f"{len(A.WRITTEN)} sprites written to {os.path.relpath(A.SPRITES, A.ROOT)}")
 
