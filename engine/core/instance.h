@@ -212,8 +212,9 @@ inline void Tracked::touch() {
 
 namespace zk {
 // Sets a kind's own numeric field by name (as listed by fields()); false if
-// the kind has no such field. For talking to a kind whose class the caller
-// does not know.
+// the kind has no such field, which the caller must handle. For tools and
+// tests that address fields by the names data uses; game code reaches other
+// kinds through their C++ types and messages, never by field name.
 bool set_number_field(Instance& inst, const char* name, double value);
 // Reads a kind's own numeric field by name; `fallback` if there is none.
 double get_number_field(Instance& inst, const char* name, double fallback = 0);
