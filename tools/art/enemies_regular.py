@@ -661,11 +661,11 @@ def en12(img, t, lit):
             d = tw * (1 if k % 2 else -1)
             kx = 20 + s * (13 + (k in (1, 2)) * 3)
             fx = 20 + s * (17 + k % 2 * 2)
-            fill(img, stroke(20 + s * 6, ay, kx, ky + d, 2.2), "q")
-            fill(img, stroke(kx, ky + d, fx, fy + d * 0.5, 1.6), "p")
-            A.put(img, int(kx), int(ky + d), "v")
+            fill(img, stroke(20 + s * 6, ay, kx, ky + d, 2.2), "v")
+            fill(img, stroke(kx, ky + d, fx, fy + d * 0.5, 1.6), "q")
+            A.put(img, int(kx), int(ky + d), "V")
     shade(img, disc(CX, 10, 7, 5), "pqv", depth=3)
-    shade(img, disc(CX, 21, 9, 8.5), "kpqv", depth=5)
+    shade(img, disc(CX, 21, 9, 8.5), "pqvV", depth=5)
     # hair tufts and a pale chevron
     fill(img, poly([(15, 8), (20, 12), (25, 8), (20, 10)]), "s")
     dots(img, [(12, 16), (27, 16), (12, 25), (27, 25)], "v")
@@ -1255,9 +1255,15 @@ def en36(img, t, lit):
             A.line(img, int(20 + s * (4 + k * 2)), 9, int(20 + s * (6 + k * 2) + sw), 29, "3")
     fill(img, body & (PY > 10) & (PY < 32), "4")
     fill(img, disc(CX + sw * 0.5, 21, 6, 11) & (PY > 11) & (PY < 31), "r")
+    # wing thumbs hooked out at the shoulders, and the scalloped wing edge
+    for s in (-1, 1):
+        fill(img, poly([(20 + s * 9, 9), (20 + s * 15, 6), (20 + s * 11, 13)]), "4")
+        A.put(img, int(20 + s * 15 - (s < 0)), 5, "b")
+        fill(img, poly([(20 + s * 8 + sw, 28), (20 + s * 12 + sw, 31), (20 + s * 10 + sw, 25)]), "3")
     # its face at the bottom, upside down, ears downward
     for s in (-1, 1):
-        fill(img, poly([(20 + s * 2 + sw, 31), (20 + s * 6 + sw, 38), (20 + s * 5 + sw, 31)]), "4")
+        fill(img, poly([(20 + s * 1.5 + sw, 31), (20 + s * 7 + sw, 39), (20 + s * 5.5 + sw, 30)]), "4")
+        A.put(img, int(20 + s * 5 + sw - (s < 0)), 34, "r")
     shade(img, disc(CX + sw, 31, 5, 3.5), STONE, depth=2)
     dots(img, [(18 + sw, 30), (21 + sw, 30)], "b")
     fill(img, disc(CX, CY, 4.0, 3.4), "x")
