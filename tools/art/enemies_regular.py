@@ -170,7 +170,7 @@ def relief(m, depth):
             break
     dd = np.clip(d / depth, 0, 1)
     h = depth * np.sqrt(1 - (1 - dd) ** 2)
-    h = _blur(_blur(h * m)) * m + h * 0.0
+    h = _blur(_blur(h * m)) * m
     return h
 
 
@@ -406,14 +406,12 @@ def en2(img, t, lit):
     fill(img, ring(20, 5.5, 1.5, 3.0) & (PY < 7), "N")
     body = poly(_bell_pts(sw))
     shade(img, body, GOLD, depth=5)
-    lip = body & ~poly(_bell_pts(sw)[:8] + [(7, 28.5)]) if False else None
     # the lip band and a rim of three sound notches
     band = body & (PY > 27.5 + (PX - 20) * math.sin(sw) * 0.9)
     shade(img, band, "nNz", depth=1)
-    for k, x in enumerate((13, 20, 27)):
-        xx = x + (20 - 6 - 23) * 0 + (23 - 6) * math.sin(sw) * 0
-        dx = (xx - 20) * math.cos(sw) - (29.5 - 6) * math.sin(sw) + 20
-        dy = (xx - 20) * math.sin(sw) + (29.5 - 6) * math.cos(sw) + 6
+    for x in (13, 20, 27):
+        dx = (x - 20) * math.cos(sw) - (29.5 - 6) * math.sin(sw) + 20
+        dy = (x - 20) * math.sin(sw) + (29.5 - 6) * math.cos(sw) + 6
         fill(img, disc(dx, dy, 1.2, 1.0) & body, "x")
     # choir sash: a wine ribbon over the shoulder
     sash = body & (np.abs((PY - 12) - (PX - 12) * 0.25) < 1.2) & (PY < 16)
@@ -1392,7 +1390,6 @@ def en41(img, t, lit):
         x, y = polar(22.5 * k, 11.8)
         A.put(img, int(x), int(y), "n")
     fill(img, disc(CX, CY, 9.9), "c")
-    fill(img, disc(CX, CY, 9.9) & ~disc(CX - 1, CY - 1, 9.5), "x" if False else "c")
     # star pins on the dark plate
     if lit:
         for (x, y) in ((14, 15), (26, 17), (16, 26), (25, 25), (20, 12)):
