@@ -117,6 +117,13 @@ void objEnemyMissileEffect::on_create() {
     image_speed = 0.5;
 }
 
+void objEnemyMissileEffect::set_missile_look(const Sprite* look) {
+    const Sprite* vanish = nullptr;
+    if (look) vanish = game_of(*this).sprites.find(look->name + "Vanish");
+    set_sprite(vanish ? vanish : spr(*this, "sprEnemyMissileEffect"));
+    image_index = 0;
+}
+
 void objLightPiece::on_create() {
     set_sprite(spr(*this, "sprLightPiece"));
     image_speed = 0.5;

@@ -63,10 +63,15 @@ class objDust3 : public objDust2 {
     void on_create() override;
 };
 
+// What a removed enemy missile leaves: the vanish animation of its look
+// (the look's name with "Vanish" after it, sprEnMis2Vanish for sprEnMis2),
+// or the plain ring for a look without one of its own.
 class objEnemyMissileEffect : public objAnimOnce {
     ZK_KIND_BODY(objEnemyMissileEffect)
   public:
     void on_create() override;
+    // Shows the vanish animation of a missile's look (null: the plain ring).
+    void set_missile_look(const Sprite* look);
 };
 
 class objLightPiece : public objDustP {
