@@ -4,6 +4,7 @@
 // him while the hazard's opacity is below 0.9 or he is invincible.
 #include "core/messages.h"
 #include "engine/core/instance.h"
+#include "stage/tile_layer.h"
 
 namespace zk {
 
@@ -19,7 +20,9 @@ struct Sprite;
 class objLaser : public Instance {
     ZK_KIND_BODY(objLaser)
   public:
-    static constexpr int kDefaultDepth = 101;  // behind the world
+    // Just in front of the room's tile art (one opaque picture of the back
+    // wall and the terrain), behind everything else.
+    static constexpr int kDefaultDepth = objTileLayer::kDepth - 1;
     static constexpr int kDefaultLasts = 120;  // frames at full width
     static constexpr double kWidthStep = 0.1;  // width scale per frame
     static constexpr double kUnit = 20;        // px per unit of length
