@@ -22,13 +22,11 @@ namespace {
 const std::set<std::string> kRolesToBeBuilt = {
     "RoleGameOverChallenge",
     "RoleStageClear",
-    "RoleMessage",
     "RoleLifeUp",
     "RolePause",
     "RoleWaterParticle",
     "RoleWater",
     "RoleRisingFloor",
-    "RoleOrb",
     // the HUD's pieces
     "RolePauseButton",
     "RoleFloorBanner",

@@ -19,6 +19,7 @@ import effects  # noqa: E402
 import emitters  # noqa: E402
 import enemies  # noqa: E402
 import enemies_regular  # noqa: E402
+import gimmicks  # noqa: E402
 import hero  # noqa: E402
 import hud  # noqa: E402
 import missiles  # noqa: E402
@@ -72,7 +73,7 @@ def write_table():
 
 def main():
     write_palette()
-    for mod in (hero, cores, tiles, hud, effects, enemies, missiles, emitters):
+    for mod in (hero, cores, tiles, hud, effects, enemies, missiles, emitters, gimmicks):
         mod.build()
     enemies_regular.build()
     write_table()
