@@ -67,7 +67,7 @@ void objEn22::enemy_timer(int n) {
         // stopped kept none, so it stops now.
         world->with<objEnmis>([&](objEnmis& m) { m.motion_set(frozen_direction(m), m.spd); });
         fire_volley();
-        timer[1] = kFreezeAfter;
+        start_timer(1, kFreezeAfter, 0);
     } else if (n == 1) {
         std::vector<int> ids;
         std::vector<double> dirs;
@@ -118,7 +118,7 @@ void objEn23::enemy_timer(int n) {
 void objEn26::enemy_timer(int n) {
     if (n == 0) {
         fire_volley();
-        timer[1] = kDartAfter;
+        start_timer(1, kDartAfter, 0);
     } else if (n == 1) {
         world->with<objEnmis>([](objEnmis& m) { m.set_speed(kDartSpeed); });
         timer[0] = kNextAfter;
@@ -193,7 +193,7 @@ void objEn17::enemy_timer(int n) {
             timer[0] = kSparkleSpacing;
         } else {
             delay = 0;
-            timer[1] = kVolleyAfter;
+            start_timer(1, kVolleyAfter, 0);
         }
     } else if (n == 1) {
         // Every core fires at the room's first enemy, aimed from its corner.
@@ -269,7 +269,7 @@ void objEn32::enemy_timer(int n) {
         dir = aim();
         shoot(kind_of<objEnmis>(), 0, dir)->set_look("sprBossMis1");
         sound("sndCharge");
-        timer[1] = 60;
+        start_timer(1, 60, 0);
     } else if (n == 1) {
         missiles_remove_all(*world);
         lockon = 0;
@@ -278,7 +278,7 @@ void objEn32::enemy_timer(int n) {
         for (int j = 0; j < kLineBullets; ++j)
             shoot(kind_of<objEnmis>(), 1.3 * (j + 1), dir)->friction = 0.025 * (j + 1);
         sound("sndBeam");
-        timer[2] = 90;
+        start_timer(2, 90, 1);
     } else if (n == 2) {
         missiles_remove_all(*world);
         lockon = 1;
@@ -377,7 +377,7 @@ void objEn37::enemy_timer(int n) {
         orb->hspeed *= 0.8;
         orb->destroyable = 0;
         sound("sndOrbShot");
-        timer[1] = 110;
+        start_timer(1, 110, 0);
     } else if (n == 1) {
         // Every orb of the room bursts, whoever threw it.
         w.with<objEnmis>([&](objEnmis& m) {
