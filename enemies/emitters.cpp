@@ -236,13 +236,21 @@ void objTurret::on_draw(Renderer& r) {
     draw_self(r);
     r.draw_sprite_ext(*spr(*this, "sprTurretCore"), status, x, y, image_xscale, image_yscale,
                       image_angle, Colour::hex(image_blend), image_alpha);
-    // The tail past the wall says the shot will pass it (plain missiles).
-    const bool tail = type != kMissileTypeWallStopped;
-    if (lockon == kLockFollow)
-        draw_warning_line(r, *this, centre_x(), centre_y(), tail,
-                          aim_at_hero(global_of(*this), centre_x(), centre_y()));
-    else if (lockon == kLockFixed)
-        draw_warning_line(r, *this, centre_x(), centre_y(), tail, dir);
+    double angle = 0;
+    if (aim_line(angle))
+        draw_warning_line(r, *this, centre_x(), centre_y(), aim_line_tail(), angle);
+}
+
+bool objTurret::aim_line(double& angle) const {
+    if (lockon == kLockFollow) {
+        angle = aim_at_hero(global_of(*this), centre_x(), centre_y());
+        return true;
+    }
+    if (lockon == kLockFixed) {
+        angle = dir;
+        return true;
+    }
+    return false;
 }
 
 void objTurret::touch_marker(objReverseMarker&) {

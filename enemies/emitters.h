@@ -85,8 +85,9 @@ class objTurret : public Instance {
     static constexpr int kStepFrames = 30;     // lock, aim and fire
     static constexpr int kTravelFrames = 100;  // travel before the next lock
     static constexpr double kAnimation = 0.25;
-    double spd = 0;       // px/frame, the travel speed kept while it aims
-    double move_dir = 0;  // degrees, the travel direction kept while it aims
+    static constexpr int kWallStoppedType = 46;  // the type whose shots walls stop
+    double spd = 0;                              // px/frame, the travel speed kept while it aims
+    double move_dir = 0;                         // degrees, the travel direction kept while it aims
     int status = kDormant;
     int lockon = kLockNone;
     double misspd = 2;  // px/frame, its shots' speed
@@ -100,6 +101,10 @@ class objTurret : public Instance {
     void on_draw(Renderer& r) override;
     double centre_x() const { return x + 10; }
     double centre_y() const { return y + 10; }
+    // Whether the aim line shows and which way it points (degrees).
+    bool aim_line(double& angle) const;
+    // Whether the aim line shows the tail past the solids: the shot will pass.
+    bool aim_line_tail() const { return type != kWallStoppedType; }
     void lock();
     void aim();
     void fire();

@@ -38,22 +38,33 @@ double warning_line_length(const Instance& caller, double x, double y, double an
     return raycast_distance(caller, x, y, solid_kinds(), angle, kWarningLineMax);
 }
 
+WarningLinePlan warning_line_plan(const Instance& caller, double x, double y, bool tail,
+                                  double angle) {
+    WarningLinePlan p;
+    p.line = warning_line_length(caller, x, y, angle);
+    p.tail_from = p.line;
+    p.tail_to = tail ? p.line + kWarningTailLength : p.line;
+    return p;
+}
+
 void draw_warning_line(Renderer& r, const Instance& caller, double x, double y, bool tail,
                        double angle) {
     const Globals& g = global_of(caller);
     const double alpha = 0.65 + 0.1 * std::sin(g.warning_step / 5.0 * kPi);
     const double frame = g.warning_step * 0.8;
-    const double d = warning_line_length(caller, x, y, angle);
+    const WarningLinePlan plan = warning_line_plan(caller, x, y, tail, angle);
+    const double d = plan.line;
     const Sprite& line = game_of(caller).sprites.get("sprWarningLine");
     const double unit = line.width > 0 ? line.width : 20;
     r.set_blend(BlendMode::Add);
     if (d > 0) r.draw_sprite_ext(line, frame, x, y, d / unit, 1, angle, kWhite, alpha);
-    if (tail) {
+    if (plan.has_tail()) {
         const Sprite& t = game_of(caller).sprites.get("sprWarningLineTail");
         const double tunit = t.width > 0 ? t.width : 20;
         const double a = angle * kPi / 180.0;
-        r.draw_sprite_ext(t, frame, x + d * std::cos(a), y - d * std::sin(a),
-                          kWarningTailLength / tunit, 1, angle, kWhite, alpha);
+        r.draw_sprite_ext(t, frame, x + plan.tail_from * std::cos(a),
+                          y - plan.tail_from * std::sin(a), (plan.tail_to - plan.tail_from) / tunit,
+                          1, angle, kWhite, alpha);
     }
     r.set_blend(BlendMode::Normal);
 }

@@ -22,6 +22,15 @@ void draw_warning_area(Renderer& r, const Instance& caller, double x, double y, 
 constexpr double kWarningLineMax = 2048;
 constexpr double kWarningTailLength = 256;  // px the tail runs past the solid
 double warning_line_length(const Instance& caller, double x, double y, double angle);
+// What a warning line shows: the line from its origin to the first solid
+// and, for a shot that will pass, the tail from there on.
+struct WarningLinePlan {
+    double line = 0;                    // px from the origin to the first solid
+    double tail_from = 0, tail_to = 0;  // px from the origin; equal: no tail
+    bool has_tail() const { return tail_to > tail_from; }
+};
+WarningLinePlan warning_line_plan(const Instance& caller, double x, double y, bool tail,
+                                  double angle);
 // The aim line from (x, y) along `angle` up to the first solid; with `tail`,
 // a tail fading out past the solid marks a shot that will pass through it.
 void draw_warning_line(Renderer& r, const Instance& caller, double x, double y, bool tail,
