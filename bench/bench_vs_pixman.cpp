@@ -8,7 +8,9 @@
 // PIXMAN_OP_OVER and additive against PIXMAN_OP_ADD (premultiplied
 // a8r8g8b8); a 2 x 2 sprite (the fixed cost of a call); a sprite turned by
 // 33 degrees and scaled by 1.5 (pixman with a transform and nearest
-// sampling); and a full view of opaque tiles (the room's tile layer).
+// sampling); and a full view of opaque tiles (the room's tile layer, which
+// the game draws as a copy when it is opaque; pixman is given it as
+// x8r8g8b8, so it knows as much).
 //
 // Built only when pkg-config finds pixman-1 (scripts/packages/bench.txt).
 #include <benchmark/benchmark.h>
@@ -53,6 +55,7 @@ Sprite soft_sprite(int size) {
     s.name = "sprBenchSoft";
     s.width = s.height = size;
     s.frames.push_back(soft_picture(size));
+    prepare_sprite(s);
     return s;
 }
 
@@ -141,6 +144,8 @@ void BM_VsPixman(benchmark::State& state, int size, BlendMode mode, Case what) {
             for (int x = 0; x < kViewW; ++x)
                 tiles.set_pixel(x, y, {20, 20, 30, 255});
         PixmanPicture src(tiles.image(), true);
+        // As objTileLayer draws an opaque layer: a copy of its rows.
+        r.set_blend(BlendMode::Replace);
         side_by_side(
             state, [&](int) { r.draw_surface(tiles, 0, 0); },
             [&](int) {

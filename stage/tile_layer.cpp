@@ -26,8 +26,8 @@ int wall_tile_mask(const RoomDef& room, int col, int row, char is_wall[256]) {
         if (c < 0 || r < 0 || c >= cols || r >= rows) return true;
         return is_wall[static_cast<unsigned char>(room.cell(c, r))] != 0;
     };
-    return (wall(col, row - 1) ? 1 : 0) | (wall(col + 1, row) ? 2 : 0) | (wall(col, row + 1) ? 4 : 0) |
-           (wall(col - 1, row) ? 8 : 0);
+    return (wall(col, row - 1) ? 1 : 0) | (wall(col + 1, row) ? 2 : 0) |
+           (wall(col, row + 1) ? 4 : 0) | (wall(col - 1, row) ? 8 : 0);
 }
 
 namespace {
@@ -48,7 +48,8 @@ const Sprite* tile_sprite(const SpriteBank& bank, const char* base, int set) {
 }  // namespace
 
 void objTileLayer::paint(const RoomDef& room, const SpriteBank& sprites) {
-    if (const std::string* t = room.property("tileset")) tileset = std::max(1, std::atoi(t->c_str()));
+    if (const std::string* t = room.property("tileset"))
+        tileset = std::max(1, std::atoi(t->c_str()));
     surface_.create(std::max(1, room.width), std::max(1, room.height));
     surface_.clear(Colour(0, 0, 0), 0.0);
     Renderer r(&surface_);
@@ -78,13 +79,15 @@ void objTileLayer::paint(const RoomDef& room, const SpriteBank& sprites) {
             if (back && !is_wall[c]) {
                 uint32_t h = cell_hash(col, row, tileset);
                 int frame = 0;
-                if (back->frame_count() > 1 && h % 100 < 18) frame = 1 + int((h >> 8) % uint32_t(back->frame_count() - 1));
+                if (back->frame_count() > 1 && h % 100 < 18)
+                    frame = 1 + int((h >> 8) % uint32_t(back->frame_count() - 1));
                 r.draw_sprite(*back, frame, px, py);
             }
             if (wall && is_wall[c]) {
                 r.draw_sprite(*wall, wall_tile_mask(room, col, row, is_wall), px, py);
             } else if (floor && is_floor[c]) {
-                bool left = col > 0 && is_floor[static_cast<unsigned char>(room.cell(col - 1, row))];
+                bool left =
+                    col > 0 && is_floor[static_cast<unsigned char>(room.cell(col - 1, row))];
                 bool right = is_floor[static_cast<unsigned char>(room.cell(col + 1, row))];
                 int frame = left && right ? 1 : left ? 2 : right ? 0 : 3;
                 r.draw_sprite(*floor, frame, px, py);
@@ -92,13 +95,19 @@ void objTileLayer::paint(const RoomDef& room, const SpriteBank& sprites) {
         }
     }
     paint_decorations(room, sprites, r);
+    const Image& img = surface_.image();
+    opaque_ = true;
+    for (size_t i = 3; i < img.rgba.size() && opaque_; i += 4)
+        opaque_ = img.rgba[i] == 255;
 }
 
 void objTileLayer::paint_decorations(const RoomDef& room, const SpriteBank& sprites, Renderer& r) {
     for (const Decoration& d : room.decorations) {
         const Sprite* spr = sprites.find(d.sprite);
         if (!spr) {
-            if (world) world->report(room.name + " line " + std::to_string(d.line) + ": no sprite " + d.sprite);
+            if (world)
+                world->report(room.name + " line " + std::to_string(d.line) + ": no sprite " +
+                              d.sprite);
             continue;
         }
         r.draw_sprite(*spr, d.frame, d.x, d.y);
@@ -106,7 +115,14 @@ void objTileLayer::paint_decorations(const RoomDef& room, const SpriteBank& spri
 }
 
 void objTileLayer::on_draw(Renderer& r) {
-    if (surface_.exists()) r.draw_surface(surface_, 0, 0);
+    if (!surface_.exists()) return;
+    // An opaque layer drawn normally is a copy of its rows: the same pixels
+    // without blending, and a view it covers need not be cleared first.
+    const bool copy = opaque_ && r.blend() == BlendMode::Normal && r.alpha() >= 1 &&
+                      r.colour() == kWhite && !r.shader();
+    if (copy) r.set_blend(BlendMode::Replace);
+    r.draw_surface(surface_, 0, 0);
+    if (copy) r.set_blend(BlendMode::Normal);
 }
 
 // Every room with terrain gets its painted tile layer as soon as its placed

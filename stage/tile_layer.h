@@ -29,6 +29,7 @@ class objTileLayer : public Instance {
     // the terrain tiles.
     void paint_decorations(const RoomDef& room, const SpriteBank& sprites, Renderer& r);
     Surface surface_;
+    bool opaque_ = false;  // every pixel of surface_ is opaque: drawn as a copy
     ZK_FIELDS(objTileLayer, tileset);
 };
 

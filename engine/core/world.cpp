@@ -37,7 +37,8 @@ World::World(uint64_t seed) : rng(seed) {
 World::~World() {
     // Instances may look at the world from their destructors; clear the
     // lists first so nothing sees half-destroyed neighbours.
-    for (auto& i : instances_) i->world = nullptr;
+    for (auto& i : instances_)
+        i->world = nullptr;
 }
 
 std::vector<Instance*>& World::by_kind_list(const Kind* kind) {
@@ -70,7 +71,8 @@ Instance* World::create_kind(const Kind* kind, double x, double y, const Setting
     inst->image_xscale.v_ = xscale;
     inst->slot_ = int32_t(instances_.size());
     instances_.push_back(std::move(owned));
-    for (const Kind* k : kind->lineage) by_kind_list(k).push_back(inst);
+    for (const Kind* k : kind->lineage)
+        by_kind_list(k).push_back(inst);
     grid_.insert(inst);
     inst->on_create();
     if (settings && inst->alive()) apply_settings(*inst, *settings);
@@ -87,10 +89,9 @@ Instance* World::create_by_name(const std::string& kind_name, double x, double y
 }
 
 Instance* World::find_any(InstanceId id) const {
-    auto it = std::lower_bound(instances_.begin(), instances_.end(), id,
-                               [](const std::unique_ptr<Instance>& a, InstanceId v) {
-                                   return a->id < v;
-                               });
+    auto it = std::lower_bound(
+        instances_.begin(), instances_.end(), id,
+        [](const std::unique_ptr<Instance>& a, InstanceId v) { return a->id < v; });
     if (it == instances_.end() || (*it)->id != id || (*it)->removed_) return nullptr;
     return it->get();
 }
@@ -132,7 +133,8 @@ int World::count(const Kind* kind) const {
     const auto* list = by_kind_list_if(kind);
     if (!list) return 0;
     int n = 0;
-    for (Instance* i : *list) n += i->active();
+    for (Instance* i : *list)
+        n += i->active();
     return n;
 }
 
@@ -161,16 +163,37 @@ void World::flush_moved() {
     moved_.clear();
 }
 
-bool World::overlaps(const Instance& a, const Instance& b) const { return a.box().overlaps(b.box()); }
+bool World::overlaps(const Instance& a, const Instance& b) const {
+    return a.box().overlaps(b.box());
+}
+
+namespace {
+// An answer of a query, kept with its id so that ordering the answers by id
+// reads no instance.
+struct Hit {
+    InstanceId id;
+    Instance* inst;
+};
+void sort_by_id(std::vector<Hit>& hits) {
+    if (hits.size() > 1)
+        std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
+}
+void hits_out(const std::vector<Hit>& hits, std::vector<Instance*>& out) {
+    out.resize(hits.size());
+    for (size_t i = 0; i < hits.size(); ++i)
+        out[i] = hits[i].inst;
+}
+}  // namespace
 
 Instance* World::collision_box(const Box& b, const Kind* kind, const Instance* exclude) {
     if (!kind || b.empty()) return nullptr;
     flush_moved();
     Instance* best = nullptr;
-    grid_.visit(b, [&](Instance* o) {
-        if (o == exclude || !o->active() || !o->kind->is_a(kind)) return;
-        if (best && o->id > best->id) return;
-        if (o->box().overlaps(b)) best = o;
+    InstanceId best_id = 0;
+    grid_.visit(b, [&](const SpatialGrid::Entry& e) {
+        if (!e.box.overlaps(b) || (best && e.id > best_id)) return;
+        if (e.inst == exclude || !e.kind->is_a(kind) || !e.inst->active()) return;
+        best = e.inst, best_id = e.id;
     });
     return best;
 }
@@ -180,11 +203,14 @@ void World::collision_box_all(const Box& b, const Kind* kind, const Instance* ex
     out.clear();
     if (!kind || b.empty()) return;
     flush_moved();
-    grid_.visit(b, [&](Instance* o) {
-        if (o == exclude || !o->active() || !o->kind->is_a(kind)) return;
-        if (o->box().overlaps(b)) out.push_back(o);
+    thread_local std::vector<Hit> hits;
+    hits.clear();
+    grid_.visit(b, [&](const SpatialGrid::Entry& e) {
+        if (!e.box.overlaps(b) || e.inst == exclude || !e.kind->is_a(kind)) return;
+        if (e.inst->active()) hits.push_back({e.id, e.inst});
     });
-    std::sort(out.begin(), out.end(), [](Instance* a, Instance* c) { return a->id < c->id; });
+    sort_by_id(hits);
+    hits_out(hits, out);
 }
 
 Instance* World::place(const Instance& self, double px, double py, const Kind* kind) {
@@ -201,10 +227,11 @@ Instance* World::position(double px, double py, const Kind* kind, const Instance
     if (!kind) return nullptr;
     flush_moved();
     Instance* best = nullptr;
-    grid_.visit(pb, [&](Instance* o) {
-        if (o == exclude || !o->active() || !o->kind->is_a(kind)) return;
-        if (best && o->id > best->id) return;
-        if (o->box().contains(px, py)) best = o;
+    InstanceId best_id = 0;
+    grid_.visit(pb, [&](const SpatialGrid::Entry& e) {
+        if (!e.box.contains(px, py) || (best && e.id > best_id)) return;
+        if (e.inst == exclude || !e.kind->is_a(kind) || !e.inst->active()) return;
+        best = e.inst, best_id = e.id;
     });
     return best;
 }
@@ -214,11 +241,14 @@ void World::position_all(double px, double py, const Kind* kind, std::vector<Ins
     Box pb{int(std::floor(px)), int(std::floor(py)), int(std::floor(px)), int(std::floor(py))};
     if (!kind) return;
     flush_moved();
-    grid_.visit(pb, [&](Instance* o) {
-        if (!o->active() || !o->kind->is_a(kind)) return;
-        if (o->box().contains(px, py)) out.push_back(o);
+    thread_local std::vector<Hit> hits;
+    hits.clear();
+    grid_.visit(pb, [&](const SpatialGrid::Entry& e) {
+        if (!e.box.contains(px, py) || !e.kind->is_a(kind)) return;
+        if (e.inst->active()) hits.push_back({e.id, e.inst});
     });
-    std::sort(out.begin(), out.end(), [](Instance* a, Instance* c) { return a->id < c->id; });
+    sort_by_id(hits);
+    hits_out(hits, out);
 }
 
 namespace {
@@ -255,10 +285,11 @@ Instance* World::collision_line(double x1, double y1, double x2, double y2, cons
     Instance* best = nullptr;
     // Long segments cross many cells; walk them cell row by row only through
     // the cells of the segment's bounding box, which the grid visit does.
-    grid_.visit(span, [&](Instance* o) {
-        if (o == exclude || !o->active() || !o->kind->is_a(kind)) return;
-        if (best && o->id > best->id) return;
-        if (segment_hits_box(x1, y1, x2, y2, o->box())) best = o;
+    InstanceId best_id = 0;
+    grid_.visit(span, [&](const SpatialGrid::Entry& e) {
+        if (best && e.id > best_id) return;
+        if (e.inst == exclude || !e.kind->is_a(kind) || !e.inst->active()) return;
+        if (segment_hits_box(x1, y1, x2, y2, e.box)) best = e.inst, best_id = e.id;
     });
     return best;
 }
@@ -283,7 +314,8 @@ void World::deactivate_all(const Instance* except) {
 }
 
 void World::activate_all() {
-    for (auto& i : instances_) activate(i.get());
+    for (auto& i : instances_)
+        activate(i.get());
 }
 
 void World::deactivate_kind(const Kind* kind) {
@@ -321,15 +353,51 @@ void World::run_frame(const InputFrame& in) {
 
     phase_ = "timers";
     {
-        size_t n = instances_.size();
-        for (int t = 0; t < kTimerCount; ++t) {
+        // Timer 0 of every instance, then timer 1, ...: walked over the
+        // instances that had a timer running when the phase began, found in
+        // one pass. A timer that fires may set others, so after a firing the
+        // rest of that timer's walk and the next timer's take every instance.
+        const size_t n = instances_.size();
+        std::vector<size_t>& running = timer_scratch_;
+        auto find_running = [&] {
+            running.clear();
             for (size_t i = 0; i < n; ++i) {
-                Instance* inst = instances_[i].get();
-                if (!inst->active() || inst->timer[t] <= 0) continue;
-                if (--inst->timer[t] == 0) {
-                    inst->timer[t] = -1;
-                    inst->on_timer(t);
+                const Instance* inst = instances_[i].get();
+                if (!inst->active()) continue;
+                for (int t = 0; t < kTimerCount; ++t)
+                    if (inst->timer[t] > 0) {
+                        running.push_back(i);
+                        break;
+                    }
+            }
+        };
+        find_running();
+        bool all = false;
+        auto tick = [&](size_t i, int t) {
+            Instance* inst = instances_[i].get();
+            if (!inst->active() || inst->timer[t] <= 0) return false;
+            if (--inst->timer[t] != 0) return false;
+            inst->timer[t] = -1;
+            inst->on_timer(t);
+            return true;
+        };
+        for (int t = 0; t < kTimerCount; ++t) {
+            if (all) {
+                bool fired = false;
+                for (size_t i = 0; i < n; ++i)
+                    fired |= tick(i, t);
+                if (!fired) {
+                    all = false;
+                    if (t + 1 < kTimerCount) find_running();
                 }
+                continue;
+            }
+            for (size_t k = 0; k < running.size(); ++k) {
+                if (!tick(running[k], t)) continue;
+                for (size_t i = running[k] + 1; i < n; ++i)
+                    tick(i, t);
+                all = true;
+                break;
             }
         }
     }
@@ -376,15 +444,45 @@ void World::run_frame(const InputFrame& in) {
 
     phase_ = "contacts";
     {
+        // One query per instance for all the kinds it reacts to; its answers
+        // serve each rule in turn until a reaction runs (which may move or
+        // make instances), after which each rule asks again.
         std::vector<Instance*> hits;
+        std::vector<SpatialGrid::Entry>& found = contact_scratch_;
         size_t n = instances_.size();
         for (size_t i = 0; i < n; ++i) {
             Instance* inst = instances_[i].get();
             if (!inst->active() || inst->kind->contacts.empty()) continue;
-            for (const ContactRule& rule : inst->kind->contacts) {
+            const std::vector<ContactRule>& rules = inst->kind->contacts;
+            flush_moved();
+            const Box box = inst->box();
+            found.clear();
+            grid_.visit(box, [&](const SpatialGrid::Entry& e) {
+                if (e.inst == inst || !e.box.overlaps(box)) return;
+                for (const ContactRule& rule : rules)
+                    if (e.kind->is_a(rule.other)) {
+                        found.push_back(e);
+                        break;
+                    }
+            });
+            if (found.empty()) continue;
+            if (found.size() > 1)
+                std::sort(found.begin(), found.end(),
+                          [](const SpatialGrid::Entry& a, const SpatialGrid::Entry& b) {
+                              return a.id < b.id;
+                          });
+            bool asked = true;  // `found` still answers for inst
+            for (const ContactRule& rule : rules) {
                 if (!inst->active()) break;
-                collision_box_all(inst->box(), rule.other, inst, hits);
+                if (asked) {
+                    hits.clear();
+                    for (const SpatialGrid::Entry& e : found)
+                        if (e.kind->is_a(rule.other) && e.inst->active()) hits.push_back(e.inst);
+                } else {
+                    collision_box_all(inst->box(), rule.other, inst, hits);
+                }
                 for (Instance* other : hits) {
+                    asked = false;
                     if (!inst->active()) break;
                     if (!other->active()) continue;
                     // Both may have moved in an earlier reaction this frame.
@@ -436,14 +534,17 @@ void World::reclaim() {
     if (!any_removed_) return;
     any_removed_ = false;
     for (auto& list : by_kind_)
-        list.erase(std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->removed_; }),
-                   list.end());
-    moved_.erase(std::remove_if(moved_.begin(), moved_.end(), [](Instance* i) { return i->removed_; }),
-                 moved_.end());
+        list.erase(
+            std::remove_if(list.begin(), list.end(), [](Instance* i) { return i->removed_; }),
+            list.end());
+    moved_.erase(
+        std::remove_if(moved_.begin(), moved_.end(), [](Instance* i) { return i->removed_; }),
+        moved_.end());
     instances_.erase(std::remove_if(instances_.begin(), instances_.end(),
                                     [](const std::unique_ptr<Instance>& i) { return i->removed_; }),
                      instances_.end());
-    for (size_t s = 0; s < instances_.size(); ++s) instances_[s]->slot_ = int32_t(s);
+    for (size_t s = 0; s < instances_.size(); ++s)
+        instances_[s]->slot_ = int32_t(s);
 }
 
 // [SECTION] Rooms
@@ -521,7 +622,8 @@ void World::enter_room(const RoomDef* def) {
                 const LegendEntry& e = it->second;
                 int run = 1;
                 if (e.merge)
-                    while (col + run < int(r.size()) && r[col + run] == c) ++run;
+                    while (col + run < int(r.size()) && r[col + run] == c)
+                        ++run;
                 const Kind* k = KindRegistry::global().find(e.kind);
                 if (!k) {
                     report("room " + def->name + ": unknown terrain kind " + e.kind);
@@ -544,7 +646,8 @@ void World::enter_room(const RoomDef* def) {
             placed_.push_back(inst ? inst->id : kNoone);
         }
         if (on_room_created) on_room_created(*this, def);
-        if (const RoomScript* script = RoomScriptRegistry::global().find(def->name)) (*script)(*this);
+        if (const RoomScript* script = RoomScriptRegistry::global().find(def->name))
+            (*script)(*this);
     } else if (on_room_created) {
         on_room_created(*this, def);
     }
@@ -585,7 +688,8 @@ void World::save_state(WorldSnapshot& out) const {
 }
 
 void World::load_state(const WorldSnapshot& in) {
-    for (auto& i : instances_) i->world = nullptr;
+    for (auto& i : instances_)
+        i->world = nullptr;
     instances_.clear();
     by_kind_.clear();
     moved_.clear();
@@ -617,7 +721,8 @@ void World::load_state(const WorldSnapshot& in) {
         inst->in_moved_list_ = false;
         inst->in_grid_ = false;
         instances_.push_back(std::move(copy));
-        for (const Kind* k : inst->kind->lineage) by_kind_list(k).push_back(inst);
+        for (const Kind* k : inst->kind->lineage)
+            by_kind_list(k).push_back(inst);
         if (inst->active()) grid_.insert(inst);
     }
 }

@@ -47,7 +47,7 @@ struct View {
 
 // Where rooms come from: the room order by position, and each room's layout.
 class RoomSource {
-public:
+  public:
     virtual ~RoomSource() = default;
     virtual int room_count() const = 0;
     virtual std::string room_name(int index) const = 0;
@@ -59,12 +59,12 @@ public:
 // A room's set-up script, run after its placed entities exist.
 using RoomScript = std::function<void(World&)>;
 class RoomScriptRegistry {
-public:
+  public:
     static RoomScriptRegistry& global();
     void add(const std::string& room, RoomScript fn) { scripts_[room] = std::move(fn); }
     const RoomScript* find(const std::string& room) const;
 
-private:
+  private:
     std::map<std::string, RoomScript> scripts_;
 };
 
@@ -87,7 +87,7 @@ struct WorldSnapshot {
 };
 
 class World {
-public:
+  public:
     explicit World(uint64_t seed = 1);
     ~World();
     World(const World&) = delete;
@@ -201,13 +201,13 @@ public:
 
     // --- the frame
     void run_frame(const InputFrame& in);  // phases 1 to 6
-    void draw(Renderer& r) {  // room by depth, then the display layer
+    void draw(Renderer& r) {               // room by depth, then the display layer
         draw_room(r);
         draw_display(r);
     }
     void draw_room(Renderer& r);
     void draw_display(Renderer& r);
-    void end_frame();                      // room change, reclamation
+    void end_frame();  // room change, reclamation
     uint64_t frame_number() const { return frame_number_; }
     // Which handler is running (for diagnostics); "" outside the frame.
     const char* current_phase() const { return phase_; }
@@ -258,7 +258,7 @@ public:
     // Owned by the game layer (the engine never looks inside).
     void* owner = nullptr;
 
-private:
+  private:
     friend class Instance;
     int broadcast_index(int message, void* m);
     std::vector<Instance*>& by_kind_list(const Kind* kind);
@@ -286,9 +286,13 @@ private:
     RoomDef hand_def_;  // for start_room_def
     std::vector<InstanceId> placed_;
     std::vector<Instance*> draw_order_;
+    std::vector<size_t> timer_scratch_;                // the timer phase's running list
+    std::vector<SpatialGrid::Entry> contact_scratch_;  // one instance's contact answers
 };
 
 // Used by game code that has only an instance at hand.
-inline World& world_of(const Instance& i) { return *i.world; }
+inline World& world_of(const Instance& i) {
+    return *i.world;
+}
 
 }  // namespace zk

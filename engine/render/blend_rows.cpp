@@ -6,6 +6,7 @@
 //   [SECTION] One pixel
 //   [SECTION] Four pixels at a time
 //   [SECTION] Blending a row
+//   [SECTION] Blending the runs of a prepared frame
 //   [SECTION] Tint and opacity over a row
 #include "engine/render/blend_rows.h"
 
@@ -258,6 +259,167 @@ void blend_row(BlendMode mode, const BlendFactor* factors, uint8_t* dst, const u
             blend_custom(dst, src, n, factors);
             break;
     }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Blending the runs of a prepared frame
+// ---------------------------------------------------------------------------
+//
+// Opaque runs are copies (normal) or one saturating add (additive: for an
+// opaque pixel d + s a / 255 is d + s, and the target's alpha ends at 255
+// either way). Mixed runs over an opaque target are (s a + d (255 - a)) / 255
+// with s a stored (normal), or d + s a / 255 with s a / 255 stored
+// (additive); a target pixel that is not opaque takes the one-pixel forms
+// above, from the frame's straight pixels.
+
+namespace {
+
+// Runs of four pixels or more end with one group of four that overlaps the
+// one before it: worked out from the target as it was, before the groups
+// before it are stored, and stored after them, so every pixel is blended
+// once from its old value.
+template <class Group, class One>
+[[gnu::always_inline]] inline void run_by_groups(uint8_t* d, int n, Group group, One one) {
+    int i = 0;
+#if defined(__SSE2__)
+    if (n >= 4) {
+        __m128i last;
+        const bool last_ok = group(n - 4, last);
+        const int body = (n - 1) / 4 * 4;  // the groups before the last one
+        for (; i < body; i += 4) {
+            __m128i v;
+            if (group(i, v))
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), v);
+            else
+                for (int j = 0; j < 4; ++j)
+                    one(i + j);
+        }
+        if (last_ok) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * (n - 4)), last);
+            return;
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        one(i);
+}
+
+void add_opaque_run(uint8_t* d, const uint8_t* s, int n) {
+#if defined(__SSE2__)
+    auto group = [&](int i, __m128i& out) {
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        out = _mm_adds_epu8(dv, sv);
+        return true;
+    };
+#else
+    auto group = [](int, int&) { return false; };
+#endif
+    run_by_groups(d, n, group, [&](int i) {
+        for (int k = 0; k < 3; ++k)
+            d[4 * i + k] = uint8_t(std::min(255, d[4 * i + k] + s[4 * i + k]));
+        d[4 * i + 3] = 255;
+    });
+}
+
+void add_mixed_run(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
+#if defined(__SSE2__)
+    const Sse k;
+    auto group = [&](int i, __m128i& out) {
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+        if (!k.all_opaque(dv)) return false;
+        out = _mm_adds_epu8(dv, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pm + 4 * i)));
+        return true;
+    };
+#else
+    auto group = [](int, int&) { return false; };
+#endif
+    run_by_groups(d, n, group, [&](int i) {
+        uint8_t* p = d + 4 * i;
+        if (p[3] != 255) {
+            add_pixel(p, s + 4 * i);
+            return;
+        }
+        for (int c = 0; c < 3; ++c)
+            p[c] = uint8_t(std::min(255, p[c] + pm[4 * i + c]));
+    });
+}
+
+void over_mixed_run(uint8_t* d, const uint16_t* pm, const uint8_t* s, int n) {
+#if defined(__SSE2__)
+    const Sse k;
+    // Lanes r a, g a, b a, 255 - a: the last broadcast is the target's
+    // weight; the alpha lane's result is replaced by 255.
+    auto half = [&](__m128i p16, __m128i d16) {
+        __m128i ia = Sse::broadcast_alpha(p16);
+        return k.div255(_mm_add_epi16(p16, _mm_mullo_epi16(d16, ia)));
+    };
+    auto group = [&](int i, __m128i& out) {
+        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+        if (!k.all_opaque(dv)) return false;
+        const uint16_t* p = pm + 4 * i;
+        __m128i lo = half(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                          _mm_unpacklo_epi8(dv, k.zero));
+        __m128i hi = half(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)),
+                          _mm_unpackhi_epi8(dv, k.zero));
+        out = _mm_or_si128(_mm_packus_epi16(lo, hi), k.alpha_bytes);
+        return true;
+    };
+#else
+    auto group = [](int, int&) { return false; };
+#endif
+    run_by_groups(d, n, group, [&](int i) {
+        uint8_t* p = d + 4 * i;
+        if (p[3] != 255) {
+            over_pixel(p, s + 4 * i);
+            return;
+        }
+        for (int c = 0; c < 3; ++c)
+            p[c] = uint8_t(div255(pm[4 * i + c] + p[c] * pm[4 * i + 3]));
+    });
+}
+
+}  // namespace
+
+namespace {
+template <bool kAdditive>
+void blend_runs_rows(uint8_t* dst, size_t dst_stride, const FrameRuns& fr, const uint8_t* straight,
+                     size_t src_stride, int y, int rows, int x0, int x1) {
+    const FrameRuns::Run* const all = fr.runs.data();
+    const uint32_t* first = fr.row_first.data() + y;
+    for (int row = 0; row < rows; ++row, dst += dst_stride, straight += src_stride) {
+        const FrameRuns::Run* r = all + first[row];
+        const FrameRuns::Run* const end = all + first[row + 1];
+        for (; r != end; ++r) {
+            if (r->x0 >= x1) break;
+            const int a = std::max(int(r->x0), x0), b = std::min(int(r->x1), x1);
+            if (a >= b) continue;
+            uint8_t* d = dst + 4 * (a - x0);
+            const uint8_t* s = straight + 4 * a;
+            const int n = b - a;
+            if (r->mixed == FrameRuns::kOpaque) {
+                if (kAdditive)
+                    add_opaque_run(d, s, n);
+                else
+                    std::memcpy(d, s, size_t(n) * 4);
+                continue;
+            }
+            const size_t k = (size_t(r->mixed) + size_t(a - r->x0)) * 4;
+            if (kAdditive)
+                add_mixed_run(d, fr.add.data() + k, s, n);
+            else
+                over_mixed_run(d, fr.over.data() + k, s, n);
+        }
+    }
+}
+}  // namespace
+
+void blend_runs(bool additive, uint8_t* dst, size_t dst_stride, const FrameRuns& fr,
+                const uint8_t* straight, size_t src_stride, int y, int rows, int x0, int x1) {
+    if (additive)
+        blend_runs_rows<true>(dst, dst_stride, fr, straight, src_stride, y, rows, x0, x1);
+    else
+        blend_runs_rows<false>(dst, dst_stride, fr, straight, src_stride, y, rows, x0, x1);
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "engine/render/colour.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 
 namespace zk::detail {
 
@@ -44,5 +45,13 @@ void modulate_span(uint8_t* p, int n, const Rgba& c);
 // and destination colour, then source and destination alpha) are read for
 // BlendMode::Custom only.
 void blend_row(BlendMode mode, const BlendFactor* factors, uint8_t* dst, const uint8_t* src, int n);
+
+// Rows y .. y + rows - 1 of a prepared frame, frame pixels [x0, x1) of each,
+// blended in normal or additive mode so that frame pixel (x0, y) lands on
+// dst; the strides are in bytes. `straight` is row y of the frame itself
+// (for target pixels that are not opaque where a mixed pixel lands). Same
+// bytes as blend_row over the frame's own pixels.
+void blend_runs(bool additive, uint8_t* dst, size_t dst_stride, const FrameRuns& fr,
+                const uint8_t* straight, size_t src_stride, int y, int rows, int x0, int x1);
 
 }  // namespace zk::detail

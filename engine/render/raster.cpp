@@ -221,9 +221,21 @@ void Renderer::draw_quad(const Quad& q, const Affine& place, const Corners& colo
     if (q.kind == QuadKind::Texture && colours.uniform && !effect && m.is_translation() &&
         (!bilinear_ || (m.tx == ffloor(m.tx) && m.ty == ffloor(m.ty)))) {
         if (std::fabs(m.tx) > 1e9 || std::fabs(m.ty) > 1e9) return;
-        quad_blit(q, int(fceil(m.tx - 0.5)), int(fceil(m.ty - 0.5)), colours);
+        const int dx = int(fceil(m.tx - 0.5)), dy = int(fceil(m.ty - 0.5));
+        if (base_clear_pending_) {
+            // Replacing every pixel of the base target: its fill would be lost.
+            const bool covers = target_ == base_ && blend_ == BlendMode::Replace && !flash &&
+                                colours.c[0] == Rgba{255, 255, 255, 255} &&
+                                intersect({dx, dy, int(q.w), int(q.h)}, clip()) == base_->bounds();
+            if (covers)
+                base_clear_pending_ = false;
+            else
+                finish_base_clear();
+        }
+        quad_blit(q, dx, dy, colours);
         return;
     }
+    finish_base_clear();
     quad_general(q, m, colours);
 }
 
@@ -236,6 +248,13 @@ void Renderer::quad_blit(const Quad& q, int dx, int dy, const Corners& colours) 
     bool flash = shader_ && shader_->effect() == ShaderEffect::Flash;
     bool plain = !flash && c == Rgba{255, 255, 255, 255};
     Image& out = target_->image();
+    if (plain && q.runs && (blend_ == BlendMode::Normal || blend_ == BlendMode::Add)) {
+        // A prepared frame: its rows' runs, clear pixels skipped.
+        detail::blend_runs(blend_ == BlendMode::Add, out.at(dst.x, dst.y), size_t(out.w) * 4,
+                           *q.runs, q.img->at(0, sy), size_t(q.img->w) * 4, sy, dst.h, sx,
+                           sx + dst.w);
+        return;
+    }
     if (!plain) span_.resize(size_t(dst.w) * 4);
     for (int r = 0; r < dst.h; ++r) {
         const uint8_t* src = q.img->at(sx, sy + r);
@@ -592,6 +611,7 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
 
 void Renderer::fill_triangle(Point p0, Point p1, Point p2, Rgba c0, Rgba c1, Rgba c2) {
     if (!target_ || !target_->exists()) return;
+    finish_base_clear();
     Affine m = to_target();
     p0 = m.apply(p0.x, p0.y), p1 = m.apply(p1.x, p1.y), p2 = m.apply(p2.x, p2.y);
     for (const Point& p : {p0, p1, p2})

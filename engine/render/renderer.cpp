@@ -40,6 +40,7 @@ inline uint8_t alpha_byte(double alpha) {
 Renderer::Renderer(Surface* base_target) : base_(base_target), target_(base_target) {}
 
 void Renderer::set_base_target(Surface* base_target) {
+    finish_base_clear();
     base_ = base_target;
     if (targets_.empty())
         target_ = base_target;
@@ -139,7 +140,19 @@ Affine Renderer::to_target() const {
 }
 
 void Renderer::clear(Colour c, double alpha) {
+    if (target_ == base_) base_clear_pending_ = false;  // filled over anyway
     if (target_) target_->clear(c, alpha);
+}
+
+void Renderer::clear_base_later(Colour c) {
+    base_clear_ = {c.r, c.g, c.b, 255};
+    base_clear_pending_ = base_ != nullptr;
+}
+
+void Renderer::finish_base_clear() {
+    if (!base_clear_pending_) return;
+    base_clear_pending_ = false;
+    if (base_) base_->clear_rgba(base_clear_);
 }
 
 Renderer::Corners Renderer::make_corners(const CornerColours& cc, double alpha) const {
@@ -182,6 +195,10 @@ bool well_formed(const Image& img) {
 const Image* Renderer::frame_image(const Sprite& spr, double frame) const {
     int n = spr.frame_count();
     if (n <= 0) return nullptr;
+    if (frame >= 0 && frame < n) {  // the usual case, without the wrap
+        const Image* img = &spr.frames[size_t(frame)];
+        return well_formed(*img) ? img : nullptr;
+    }
     double f = std::isfinite(frame) ? std::fmod(std::floor(frame), double(n)) : 0.0;
     if (f < 0) f += n;
     int i = std::clamp(int(f), 0, n - 1);
@@ -215,8 +232,12 @@ void Renderer::draw_sprite_ext(const Sprite& spr, double frame, double x, double
     if (!img) return;
     Quad q;
     q.img = img, q.w = img->w, q.h = img->h;
-    draw_quad(q, sprite_place(spr.xorigin, spr.yorigin, x, y, xscale, yscale, angle),
-              make_corners(tint, alpha));
+    const size_t i = size_t(img - spr.frames.data());
+    if (i < spr.runs.size() && spr.runs[i].matches(*img)) q.runs = &spr.runs[i];
+    const Affine place = xscale == 1 && yscale == 1 && angle == 0
+                             ? Affine::translation(x - spr.xorigin, y - spr.yorigin)
+                             : sprite_place(spr.xorigin, spr.yorigin, x, y, xscale, yscale, angle);
+    draw_quad(q, place, make_corners(tint, alpha));
 }
 
 void Renderer::draw_sprite_part(const Sprite& spr, double frame, int left, int top, int width,

@@ -155,6 +155,13 @@ class Renderer {
 
     // Fills the whole current target (ignores clip and blending).
     void clear(Colour c, double alpha = 1.0);
+    // The frame's first fill of the base target, done just before the first
+    // drawing that needs it. A first drawing that replaces every pixel of the
+    // base target (an opaque layer drawn over the whole view with
+    // BlendMode::Replace) makes it unnecessary, and it is skipped.
+    // finish_base_clear() does a fill still waiting (the end of a frame).
+    void clear_base_later(Colour c);
+    void finish_base_clear();
 
     // -----------------------------------------------------------------------
     // [SECTION] Sprites, surfaces and images
@@ -274,9 +281,10 @@ class Renderer {
     struct Quad {
         QuadKind kind = QuadKind::Texture;
         const Image* img = nullptr;
-        int left = 0, top = 0;  // part of img
-        double w = 0, h = 0;    // part size in source units (px for textures)
-        bool radial = false;    // discs: colour from c[0] at the centre to c[1] at the rim
+        const FrameRuns* runs = nullptr;  // img's runs, for the whole-frame blit
+        int left = 0, top = 0;            // part of img
+        double w = 0, h = 0;              // part size in source units (px for textures)
+        bool radial = false;  // discs: colour from c[0] at the centre to c[1] at the rim
     };
     // Per-corner colours with opacity on 0..255.
     struct Corners {
@@ -330,6 +338,8 @@ class Renderer {
     // Scratch for one row of shaded source pixels (RGBA) and the per-row and
     // per-column tables of the wave and magic effects.
     std::vector<uint8_t> span_;
+    bool base_clear_pending_ = false;
+    Rgba base_clear_{};
     std::vector<float> table_a_, table_b_, table_c_, table_d_;
 };
 

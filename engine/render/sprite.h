@@ -2,12 +2,44 @@
 // A sprite: equal-sized frames, an origin (the pixel that sits at an
 // instance's x, y) and a collision box in frame pixels. The runtime reads the
 // origin and box for collision; the renderer draws the frames.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/render/image.h"
 
 namespace zk {
+
+// A frame made ready for the unturned, unscaled blit: each row as runs of
+// opaque and of partly transparent ("mixed") pixels, the clear pixels between
+// them skipped, and the mixed pixels premultiplied once. The frame itself
+// stays straight alpha (the file's form) for sampling, effects and tints.
+struct FrameRuns {
+    struct Run {
+        uint16_t x0 = 0, x1 = 0;  // frame pixels [x0, x1)
+        uint32_t mixed = 0;       // mixed runs: x0's index in over / add; opaque runs: kOpaque
+    };
+    static constexpr uint32_t kOpaque = 0xFFFFFFFFu;
+    int w = 0, h = 0;
+    const uint8_t* source = nullptr;  // the frame's pixels these runs were made from
+    std::vector<uint32_t> row_first;  // h + 1: row y's runs are [row_first[y], row_first[y + 1])
+    std::vector<Run> runs;
+    // Per mixed pixel, for normal blending: the exact products r a, g a, b a
+    // and 255 - a, so that "over" is one multiply and add per channel.
+    std::vector<uint16_t> over;
+    // Per mixed pixel, for additive blending: r a / 255, g a / 255, b a / 255
+    // (rounded like every x / 255 here) and a, so that "add" is one
+    // saturating add per channel.
+    std::vector<uint8_t> add;
+
+    // Made from this picture and not since from another.
+    bool matches(const Image& img) const {
+        return source == img.rgba.data() && w == img.w && h == img.h;
+    }
+};
+
+// The runs of one straight-alpha picture.
+FrameRuns make_frame_runs(const Image& img);
 
 struct Sprite {
     std::string name;
@@ -22,8 +54,16 @@ struct Sprite {
     int bbox_right = -1;
     int bbox_bottom = -1;
 
+    // One per frame, made by prepare_sprite (SpriteBank does it for every
+    // sprite it holds); without them, or after a frame's pixels change, the
+    // frames are drawn the plain way.
+    std::vector<FrameRuns> runs;
+
     int frame_count() const { return int(frames.size()); }
     bool has_box() const { return bbox_right >= bbox_left && bbox_bottom >= bbox_top; }
 };
+
+// Makes the runs of every frame; call again after changing a frame's pixels.
+void prepare_sprite(Sprite& spr);
 
 }  // namespace zk

@@ -168,7 +168,9 @@ Sprite make_fallback_sprite() {
     return spr;
 }
 
-SpriteBank::SpriteBank() : fallback_(make_fallback_sprite()) {}
+SpriteBank::SpriteBank() : fallback_(make_fallback_sprite()) {
+    prepare_sprite(fallback_);
+}
 
 int SpriteBank::load_folder(const std::string& dir) {
     namespace fs = std::filesystem;
@@ -224,10 +226,12 @@ const Sprite& SpriteBank::add(Sprite spr) {
     auto it = sprites_.find(spr.name);
     if (it != sprites_.end()) {
         *it->second = std::move(spr);
+        prepare_sprite(*it->second);
         return *it->second;
     }
     std::string name = spr.name;
     auto [pos, ok] = sprites_.emplace(std::move(name), std::make_unique<Sprite>(std::move(spr)));
+    prepare_sprite(*pos->second);
     return *pos->second;
 }
 

@@ -1,0 +1,168 @@
+// Prepared sprites (runs of opaque and mixed pixels, premultiplied once)
+// must draw the same bytes as the plain path, and the premultiplied values
+// must come back to the file's straight pixels exactly. The view's late
+// clear must leave the same picture as a clear at the start of the frame.
+#include <gtest/gtest.h>
+
+#include "engine/render/blend_rows.h"
+#include "engine/render/renderer.h"
+#include "engine/rng.h"
+#include "test_util.h"
+
+namespace zk {
+namespace {
+
+// A picture with every kind of pixel: clear gaps of all lengths, opaque
+// stretches short and long, soft edges.
+Image mixed_picture(int w, int h, Rng& rng) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y) {
+        int x = 0;
+        while (x < w) {
+            int len = 1 + int(rng.random(12));
+            int kind = int(rng.random(3));
+            for (int i = 0; i < len && x < w; ++i, ++x) {
+                uint8_t* p = img.at(x, y);
+                p[0] = uint8_t(rng.random(256)), p[1] = uint8_t(rng.random(256));
+                p[2] = uint8_t(rng.random(256));
+                p[3] = kind == 0 ? 0 : kind == 1 ? 255 : uint8_t(1 + rng.random(254));
+            }
+        }
+    }
+    return img;
+}
+
+struct RunsCase {
+    const char* name;
+    int w, h;
+    BlendMode mode;
+    bool opaque_target;
+};
+
+class PreparedSprites : public ::testing::TestWithParam<RunsCase> {};
+
+TEST_P(PreparedSprites, DrawTheSameBytesAsThePlainPath) {
+    const RunsCase& c = GetParam();
+    Rng rng(uint64_t(c.w * 131 + c.h));
+    Sprite prepared = test::sprite_of({mixed_picture(c.w, c.h, rng)});
+    prepare_sprite(prepared);
+    Sprite plain = prepared;  // a copy: its runs do not match its frames
+    ASSERT_FALSE(plain.runs[0].matches(plain.frames[0]));
+    ASSERT_TRUE(prepared.runs[0].matches(prepared.frames[0]));
+    Surface a(64, 48), b(64, 48);
+    Image back = mixed_picture(64, 48, rng);
+    if (c.opaque_target)
+        for (size_t i = 3; i < back.rgba.size(); i += 4)
+            back.rgba[i] = 255;
+    a.assign(back);
+    b.assign(back);
+    Renderer ra(&a), rb(&b);
+    ra.set_blend(c.mode), rb.set_blend(c.mode);
+    for (int k = 0; k < 60; ++k) {
+        // Inside, and cut by every edge.
+        double x = double(int(rng.random(64 + c.w)) - c.w),
+               y = double(int(rng.random(48 + c.h)) - c.h);
+        ra.draw_sprite_ext(prepared, 0, x, y, 1, 1, 0, kWhite, 1);
+        rb.draw_sprite_ext(plain, 0, x, y, 1, 1, 0, kWhite, 1);
+        ASSERT_EQ(image_hash(a.image()), image_hash(b.image())) << c.name << " draw " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, PreparedSprites,
+    ::testing::Values(RunsCase{"normal_16_opaque", 16, 16, BlendMode::Normal, true},
+                      RunsCase{"normal_16_clear_target", 16, 16, BlendMode::Normal, false},
+                      RunsCase{"add_16_opaque", 16, 16, BlendMode::Add, true},
+                      RunsCase{"add_16_clear_target", 16, 16, BlendMode::Add, false},
+                      RunsCase{"normal_odd_opaque", 37, 5, BlendMode::Normal, true},
+                      RunsCase{"add_odd_clear_target", 37, 5, BlendMode::Add, false},
+                      RunsCase{"normal_2", 2, 2, BlendMode::Normal, true},
+                      RunsCase{"add_3", 3, 7, BlendMode::Add, true},
+                      RunsCase{"subtract_not_prepared_path", 16, 16, BlendMode::Subtract, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreparedSprites, PremultipliedPixelsComeBackToTheFilesPixels) {
+    Rng rng(5);
+    Image img = mixed_picture(40, 9, rng);
+    FrameRuns fr = make_frame_runs(img);
+    ASSERT_TRUE(fr.matches(img));
+    ASSERT_EQ(fr.row_first.size(), size_t(img.h) + 1);
+    std::vector<int> covered(size_t(img.w) * img.h, 0);
+    for (int y = 0; y < img.h; ++y) {
+        for (uint32_t r = fr.row_first[size_t(y)]; r < fr.row_first[size_t(y) + 1]; ++r) {
+            const FrameRuns::Run& run = fr.runs[r];
+            ASSERT_LT(run.x0, run.x1);
+            for (int x = run.x0; x < run.x1; ++x) {
+                ++covered[size_t(y) * img.w + x];
+                const uint8_t* p = img.at(x, y);
+                if (run.mixed == FrameRuns::kOpaque) {
+                    EXPECT_EQ(p[3], 255) << x << "," << y;
+                    continue;
+                }
+                const size_t k = (run.mixed + size_t(x - run.x0)) * 4;
+                const int a = 255 - fr.over[k + 3];
+                EXPECT_EQ(a, p[3]);
+                EXPECT_EQ(fr.add[k + 3], p[3]);
+                for (int c = 0; c < 3; ++c) {
+                    EXPECT_EQ(fr.over[k + c], p[c] * a);
+                    if (a > 0) EXPECT_EQ(fr.over[k + c] / a, p[c]);  // back to straight
+                    EXPECT_EQ(fr.add[k + c], detail::div255(p[c] * a));
+                }
+            }
+        }
+    }
+    // Every drawn pixel is in exactly one run; clear ones at most one.
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const int n = covered[size_t(y) * img.w + x];
+            if (img.at(x, y)[3] != 0)
+                EXPECT_EQ(n, 1) << x << "," << y;
+            else
+                EXPECT_LE(n, 1) << x << "," << y;
+        }
+}
+
+TEST(PreparedSprites, ChangedFramesAreDrawnThePlainWay) {
+    Sprite s = test::sprite_of({test::solid_image(4, 4, {10, 20, 30, 255})});
+    prepare_sprite(s);
+    s.frames[0] = test::solid_image(5, 4, {10, 20, 30, 255});
+    EXPECT_FALSE(s.runs[0].matches(s.frames[0]));
+}
+
+TEST(LateClear, FillsBeforeTheFirstDrawingAndAtTheEnd) {
+    Surface view(8, 8);
+    view.clear_rgba({1, 2, 3, 255});
+    Renderer r(&view);
+    r.clear_base_later(Colour(10, 9, 20));
+    EXPECT_EQ(view.get_pixel(0, 0), (Rgba{1, 2, 3, 255}));  // not yet
+    Sprite dot = test::sprite_of({test::solid_image(1, 1, {200, 0, 0, 255})});
+    r.draw_sprite(dot, 0, 2, 2);
+    EXPECT_EQ(view.get_pixel(0, 0), (Rgba{10, 9, 20, 255}));
+    EXPECT_EQ(view.get_pixel(2, 2), (Rgba{200, 0, 0, 255}));
+
+    view.clear_rgba({1, 2, 3, 255});
+    r.clear_base_later(Colour(10, 9, 20));
+    r.finish_base_clear();  // nothing drawn: the fill still happens
+    EXPECT_EQ(view.get_pixel(7, 7), (Rgba{10, 9, 20, 255}));
+}
+
+TEST(LateClear, IsSkippedOnlyUnderALayerThatReplacesTheWholeView) {
+    Surface layer(12, 12);
+    layer.clear_rgba({50, 60, 70, 255});
+    for (int covers = 0; covers < 2; ++covers) {
+        Surface view(8, 8);
+        view.clear_rgba({1, 2, 3, 255});
+        Renderer r(&view);
+        r.clear_base_later(Colour(10, 9, 20));
+        r.set_blend(BlendMode::Replace);
+        r.draw_surface(layer, covers ? -2 : 3, 0);
+        r.set_blend(BlendMode::Normal);
+        r.finish_base_clear();
+        EXPECT_EQ(view.get_pixel(5, 5), (Rgba{50, 60, 70, 255}));
+        // Uncovered pixels still take the fill.
+        if (!covers) EXPECT_EQ(view.get_pixel(0, 0), (Rgba{10, 9, 20, 255}));
+    }
+}
+
+}  // namespace
+}  // namespace zk
