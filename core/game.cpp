@@ -96,12 +96,14 @@ void Game::draw() {
     reset_draw_state();
     // Rooms are lit later by their light layer; what is not painted stays
     // the castle's night.
-    view_surface.clear(Colour(10, 9, 20));
+    // (Skipped when an opaque tile layer covers the whole view.)
+    renderer.clear_base_later(Colour(10, 9, 20));
     renderer.set_camera(world.view.x, world.view.y);
     world.draw_room(renderer);
     reset_draw_state();
     renderer.set_camera(0, 0);
     world.draw_display(renderer);
+    renderer.finish_base_clear();
 }
 
 namespace {
