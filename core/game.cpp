@@ -77,6 +77,7 @@ FrameOutput Game::frame(const InputFrame& input) {
     // Answers of the background loader arrive here, once per frame, and are
     // read by whoever waits for them during this frame's steps.
     sound_notices = audio.poll_notices();
+    if (!player_notices.empty() && present_notices) present_notices(*this);
     world.run_frame(in);
     draw();
     world.end_frame();
@@ -179,41 +180,72 @@ void Game::request_sound_group(int group) {
     if (options.wait_for_sound_groups) audio.bank().wait_idle();
 }
 
+namespace {
+
+// The save system's notices as the player's; the lines go to the log.
+void hand_over(Game& g, SaveLog& lines, SaveNotices& notices) {
+    for (auto& l : lines)
+        g.log(l);
+    for (auto& n : notices) {
+        PlayerNoticeKind kind = PlayerNoticeKind::SaveFailed;
+        switch (n.kind) {
+            case SaveNoticeKind::ProgressNotLoaded:
+                kind = PlayerNoticeKind::ProgressNotLoaded;
+                break;
+            case SaveNoticeKind::BackupLoaded:
+                kind = PlayerNoticeKind::BackupLoaded;
+                break;
+            case SaveNoticeKind::ProgressLeftInPlace:
+                kind = PlayerNoticeKind::ProgressLeftInPlace;
+                break;
+            case SaveNoticeKind::SaveFailed:
+                kind = PlayerNoticeKind::SaveFailed;
+                break;
+            case SaveNoticeKind::SavingOff:
+                kind = PlayerNoticeKind::SavingOff;
+                break;
+        }
+        g.player_notices.push_back({kind, n.value});
+    }
+}
+
+}  // namespace
+
 void Game::load_profile() {
     SaveLog lines;
-    system_load_profile(global, storage, &lines);
-    for (auto& l : lines)
-        log(l);
+    SaveNotices notices;
+    system_load_profile(global, storage, &lines, &notices);
+    hand_over(*this, lines, notices);
 }
 
 void Game::load_config() {
     SaveLog lines;
-    system_load_config(global, storage, &lines);
-    for (auto& l : lines)
-        log(l);
+    SaveNotices notices;
+    system_load_config(global, storage, &lines, &notices);
+    hand_over(*this, lines, notices);
 }
 
 bool Game::save_profile() {
     SaveLog lines;
-    const bool ok = system_save_profile(global, storage, &lines);
-    for (auto& l : lines)
-        log(l);
+    SaveNotices notices;
+    const bool ok = system_save_profile(global, storage, &lines, &notices);
+    hand_over(*this, lines, notices);
     return ok;
 }
 
 bool Game::save_config() {
     SaveLog lines;
-    const bool ok = system_save_config(global, storage, &lines);
-    for (auto& l : lines)
-        log(l);
+    SaveNotices notices;
+    const bool ok = system_save_config(global, storage, &lines, &notices);
+    hand_over(*this, lines, notices);
     return ok;
 }
 
 bool Game::delete_save_slot(int slot) {
     SaveLog lines;
-    const bool ok = system_delete(global, storage, slot, &lines);
-    for (auto& l : lines)
-        log(l);
+    SaveNotices notices;
+    const bool ok = system_delete(global, storage, slot, &lines, &notices);
+    hand_over(*this, lines, notices);
     return ok;
 }
 

@@ -12,7 +12,6 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/floors/room_order.h"
-#include "state/globals.h"
 #include "core/localisation/language_data.h"
 #include "engine/assets/room_library.h"
 #include "engine/audio/audio_system.h"
@@ -24,6 +23,7 @@
 #include "engine/render/surface.h"
 #include "persistence/save_storage.h"
 #include "platform/platform.h"
+#include "state/globals.h"
 
 namespace zk {
 
@@ -41,6 +41,20 @@ using GamePluginFn = void (*)(Game&);
 bool add_game_plugin(const char* name, GamePluginFn install);
 #define ZK_GAME_PLUGIN(Name, Fn) \
     [[maybe_unused]] static const bool zk_game_plugin_##Name = ::zk::add_game_plugin(#Name, Fn)
+
+// A message for the player, by what happened; `value` fills the text's {0}
+// (a file name, a reason).
+enum class PlayerNoticeKind {
+    ProgressNotLoaded,    // the save could not be used; value: the name it is kept under
+    BackupLoaded,         // the backup was loaded instead; value: where the bad file is kept
+    ProgressLeftInPlace,  // could not be used nor moved; value: its name, never saved over
+    SaveFailed,           // value: the short reason ("disk full")
+    SavingOff,            // another instance of the game holds the save folder
+};
+struct PlayerNotice {
+    PlayerNoticeKind kind;
+    std::string value;
+};
 
 struct GameOptions {
     std::string asset_dir;  // empty: find_asset_dir()
@@ -124,7 +138,8 @@ class Game {
     std::vector<BankNotice> sound_notices;
 
     // --- save files, through the platform's save area. Failures are
-    // reported in the debug log and play goes on.
+    // reported in the debug log and to the player (player_notices), and
+    // play goes on.
     PlatformStorage storage;
     void load_profile();
     void load_config();
@@ -161,6 +176,16 @@ class Game {
     // Until the transitions exist, or when none is wanted, the room changes
     // at once. Returns false to let the room change at once.
     std::function<bool(Game&, int fade, int target_room)> transition_start;
+
+    // --- messages for the player (a save that failed, a profile that could
+    // not be loaded), shown one after the other by the display layer's
+    // notice kind, which takes them from the front. Texts come from the
+    // language table when shown, so a notice posted before the table exists
+    // still reads in the player's language.
+    std::vector<PlayerNotice> player_notices;
+    // Set by the layer that shows notices: called at the start of a frame
+    // while notices wait, so the kind that shows them exists.
+    std::function<void(Game&)> present_notices;
 
     // Debug log: every diagnostic line of the run, in order.
     std::vector<std::string> debug_log;

@@ -312,6 +312,7 @@ LoadReport system_load_bytes(Globals& g, std::span<const uint8_t> data) {
         uint32_t size;
         if (!in.u32(size)) break;
         if (size > in.remaining()) {
+            ++report.chunks_damaged;
             report.problems.push_back("chunk " + tag_name(tag) +
                                       " cut: " + std::to_string(in.remaining()) + " of " +
                                       std::to_string(size) + " bytes");
@@ -344,6 +345,7 @@ LoadReport system_load_bytes(Globals& g, std::span<const uint8_t> data) {
         }
         ++report.chunks_read;
         if (payload.exhausted()) {
+            ++report.chunks_damaged;
             report.problems.push_back("chunk " + tag_name(tag) + " shorter than its contents");
         }
     }

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "state/globals.h"
 #include "persistence/byte_buffer.h"
+#include "state/globals.h"
 
 namespace zk {
 
@@ -48,6 +48,7 @@ struct LoadReport {
     bool reached_end = false;           // the end chunk was found
     int chunks_read = 0;                // chunks handed to a reader (known tags)
     int chunks_skipped = 0;             // unknown tags
+    int chunks_damaged = 0;             // cut, or shorter than their contents
     std::vector<std::string> problems;  // one line per thing not loaded as written
 };
 

@@ -2,6 +2,7 @@
 // The one seam between the game and the operating system. The desktop build
 // implements it with SDL2 (platform/sdl2/), tests and tools with the headless
 // platform (platform/headless/). Nothing else in the game talks to the OS.
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -40,6 +41,21 @@ using GameFrameFn = std::function<FrameOutput(const InputFrame&)>;
 
 struct SafeArea {
     int left = 0, right = 0, top = 0, bottom = 0;  // display pixels
+};
+
+// What reading a save file found.
+enum class FileState { Ok, Missing, Failed };
+
+// What goes with one save-file write (names in the same save area). Empty
+// names: nothing.
+struct SaveExtras {
+    // The file now under the name is kept as this first (a hard link made
+    // atomically, or a copy where the file system has no links).
+    std::string backup;
+    // Written whole and atomically after the backup and before the new file
+    // replaces the old one.
+    std::string companion;
+    std::vector<uint8_t> companion_bytes;
 };
 
 class Platform {
@@ -96,6 +112,26 @@ class Platform {
     // save (the Switch asks for it); nothing to do elsewhere.
     virtual void commit_save_data() {}
 
+    // The finer calls the save code guards its files with. The defaults make
+    // do with read_file and write_file, for a platform that has nothing more.
+    // A file that is there but cannot be read is Failed (the reason in
+    // error), never Missing.
+    virtual FileState read_save_file(const std::string& name, std::vector<uint8_t>& out,
+                                     std::string& error);
+    // Writes like write_file, with the backup and the companion file of
+    // `extras` in an order that leaves a good file or a good backup at every
+    // point (write_file_guarded). False leaves the old file; error says why.
+    virtual bool write_save_file(const std::string& name, const std::vector<uint8_t>& bytes,
+                                 const SaveExtras& extras, std::string& error);
+    // Anything at all under that name: a file, a folder, a link to nothing.
+    virtual bool save_file_exists(const std::string& name);
+    // Renames within the save area, never over an existing name.
+    virtual bool rename_save_file(const std::string& from, const std::string& to,
+                                  std::string& error);
+    // Not empty while saving is off for this run (another instance of the
+    // game holds the save folder): why, for the log and the player.
+    virtual std::string saving_off_reason() const { return {}; }
+
     // --- platform services
     // Signs in to the achievement service (Steam, Game Center, Google Play);
     // the answer, where there is one, comes back as a notice.
@@ -106,18 +142,28 @@ class Platform {
 };
 
 // [SECTION] files
-// The operating-system calls a file write is made of, behind one seam so
-// tests can make any step fail the way a full disk or a pulled card does.
+// The operating-system calls file reads and writes are made of, behind one
+// seam so tests can make any step fail the way a full disk, a pulled card or
+// a file without permission does.
 class FileOps {
   public:
     virtual ~FileOps() = default;
-    virtual int open_for_write(const char* path);  // fd, or -1 with errno
+    // Creates a new file that must not exist yet (O_EXCL): fd, or -1 with
+    // errno (EEXIST when the name is taken).
+    virtual int open_for_write(const char* path);
     virtual ssize_t write(int fd, const void* data, size_t n);
     virtual int fsync(int fd);
     virtual int close(int fd);
     virtual int rename(const char* from, const char* to);
     virtual int unlink(const char* path);
     virtual void sync_directory(const char* dir);
+    // Opens for reading without waiting (a FIFO opens at once): fd or -1.
+    virtual int open_for_read(const char* path);
+    virtual ssize_t read(int fd, void* data, size_t n);
+    virtual int fstat(int fd, struct stat* st);
+    // The name itself, not what a link points to: 0, or -1 with errno.
+    virtual int lstat(const char* path, struct stat* st);
+    virtual int link(const char* from, const char* to);
 };
 
 // Save files are a few hundred bytes; no more than this is ever read, so a
@@ -144,23 +190,102 @@ class MemoryFiles {
             }
         files_.emplace_back(name, bytes);
     }
+    bool exists(const std::string& name) const {
+        for (const auto& f : files_)
+            if (f.first == name) return true;
+        return false;
+    }
+    // Renames, never over an existing name.
+    bool rename(const std::string& from, const std::string& to) {
+        if (exists(to)) return false;
+        for (auto& f : files_)
+            if (f.first == from) {
+                f.first = to;
+                return true;
+            }
+        return false;
+    }
 
   private:
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files_;
 };
 
-// Writes `bytes` to `path` through "<path>.tmp" in the same directory (made
-// if missing), flushed to the device and renamed over the old file, then
-// makes the rename durable by syncing the directory. A crash or a full disk
-// never leaves a damaged or empty file: on failure the old file is
+// Writes `bytes` to `path` through a temporary file of a name of its own in
+// the same directory (made if missing, created exclusively, so two writers
+// never share one), flushed to the device and renamed over the old file,
+// then makes the rename durable by syncing the directory. A crash or a full
+// disk never leaves a damaged or empty file: on failure the old file is
 // untouched, the temporary file is gone and false comes back with the
-// reason in `error`. `ops` (default: the real calls) lets tests fail a step.
+// reason in `error`, which ends in ": " and the short reason
+// (file_error_reason). `ops` (default: the real calls) lets tests fail a step.
 bool write_file_atomic(const std::string& path, std::span<const uint8_t> bytes, std::string& error,
                        FileOps* ops = nullptr);
-// Reads a whole regular file, at most kFileReadLimit bytes. False when it is
-// missing (error left empty), is not a regular file or cannot be read (the
-// reason in `error`). A longer file gives its start and a note in `error`.
+// write_file_atomic with a backup and a companion file (paths, empty for
+// none): first the file now at `path` gets the name `backup` (a hard link
+// under a temporary name renamed over the old backup, or a copy), then the
+// companion is written atomically, then the new file replaces the old one.
+// A crash at any point leaves the old file or the new one at `path` and the
+// last good file or the one before as the backup. A failed backup is noted
+// in `note` and the write goes on; a failed companion stops the write.
+bool write_file_guarded(const std::string& path, std::span<const uint8_t> bytes,
+                        const std::string& backup, const std::string& companion,
+                        std::span<const uint8_t> companion_bytes, std::string& error,
+                        std::string* note = nullptr, FileOps* ops = nullptr);
+// Reads a whole regular file, at most kFileReadLimit bytes. Missing when
+// nothing has the name (error left empty); Failed when it is not a regular
+// file (a folder, a FIFO, a device, a link loop or a link to nothing) or
+// cannot be read, the reason in `error`. A longer file gives its start and
+// a note in `error` with Ok.
+FileState read_file_state(const std::string& path, std::vector<uint8_t>& out, std::string& error,
+                          FileOps* ops = nullptr);
+// read_file_state as a yes or no: false for Missing and Failed.
 bool read_whole_file(const std::string& path, std::vector<uint8_t>& out,
-                     std::string* error = nullptr);
+                     std::string* error = nullptr, FileOps* ops = nullptr);
+// Anything under the name (lstat), even a link to nothing.
+bool path_exists(const std::string& path, FileOps* ops = nullptr);
+// Renames `from` to `to` unless something already has the name `to`.
+bool rename_no_replace(const std::string& from, const std::string& to, std::string& error,
+                       FileOps* ops = nullptr);
+// The short reason at the end of an error of the calls above ("disk full").
+std::string file_error_reason(const std::string& error);
+// A short phrase for an errno value, for the player ("disk full").
+std::string errno_phrase(int err);
+
+// [SECTION] the save folder
+// The save area both platforms share: a folder, or memory when there is
+// none. The folder is held with a lock file (zarkenly.lock, flock) for the
+// whole run, so one instance of the game saves into it at a time; a second
+// instance reads the files but saves nothing (saving_off_reason).
+class SaveFolder {
+  public:
+    SaveFolder() = default;
+    ~SaveFolder();
+    SaveFolder(const SaveFolder&) = delete;
+    SaveFolder& operator=(const SaveFolder&) = delete;
+
+    // Uses `dir` (empty: memory only) and takes its lock; temporary files
+    // a killed run left behind are removed once the lock is held.
+    void open(const std::string& dir);
+    const std::string& dir() const { return dir_; }
+    void set_file_ops(FileOps* ops) { ops_ = ops; }
+    const std::string& saving_off_reason() const { return saving_off_; }
+    // Lines worth a log entry from opening (the lock, what was cleaned up).
+    std::vector<std::string> take_notes() { return std::move(notes_); }
+
+    FileState read(const std::string& name, std::vector<uint8_t>& out, std::string& error);
+    bool write(const std::string& name, const std::vector<uint8_t>& bytes, const SaveExtras& extras,
+               std::string& error, std::string* note = nullptr);
+    bool exists(const std::string& name);
+    bool rename(const std::string& from, const std::string& to, std::string& error);
+
+  private:
+    std::string path_of(const std::string& name) const { return dir_ + "/" + name; }
+    std::string dir_;
+    FileOps* ops_ = nullptr;
+    MemoryFiles memory_;
+    int lock_fd_ = -1;
+    std::string saving_off_;
+    std::vector<std::string> notes_;
+};
 
 }  // namespace zk

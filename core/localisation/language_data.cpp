@@ -58,6 +58,11 @@ constexpr LanguageField kFields[] = {
     {"text_recovery", 3, true, K::Text},
     {"text_floor_name", 26, true, K::Text},
     {"text_cutscene", 5, true, K::Text},
+    {"text_notice_progress_not_loaded", 1, false, K::Text},
+    {"text_notice_backup_loaded", 1, false, K::Text},
+    {"text_notice_progress_left", 1, false, K::Text},
+    {"text_notice_save_failed", 1, false, K::Text},
+    {"text_notice_saving_off", 1, false, K::Text},
 };
 
 // What a field holds when neither the file nor the fallback gives it: the

@@ -75,6 +75,13 @@ class objLanguage : public Instance {
     std::vector<std::string> text_recovery;    // 3, the hero's remarks at a fountain
     std::vector<std::string> text_floor_name;  // 26, by the floor's name index
     std::vector<std::string> text_cutscene;    // 5, before 1F, 4F, 7F, 10F and 13F
+    // The player's notices about his save files ({0}: a file name, or the
+    // reason a save failed).
+    std::string text_notice_progress_not_loaded;
+    std::string text_notice_backup_loaded;
+    std::string text_notice_progress_left;
+    std::string text_notice_save_failed;
+    std::string text_notice_saving_off;
 
     // An element of an array field, or "" past its end (a bad index from a
     // room is reported by the caller, not here).
@@ -92,7 +99,9 @@ class objLanguage : public Instance {
               text_setting_screen_orientation_none, text_setting_screen_orientation_mode_1,
               text_setting_screen_orientation_mode_2, text_ingame_resume, text_ingame_retry,
               text_ingame_exit, text_challenge_leaderboard_name, text_sign, text_recovery,
-              text_floor_name, text_cutscene);
+              text_floor_name, text_cutscene, text_notice_progress_not_loaded,
+              text_notice_backup_loaded, text_notice_progress_left, text_notice_save_failed,
+              text_notice_saving_off);
 };
 
 class objLanguageKo : public objLanguage {

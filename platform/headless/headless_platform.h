@@ -3,6 +3,7 @@
 // script, the seed and the system language from the caller, files from a
 // directory. Used by tests, zarkenly-sim and the tools.
 #include <string>
+#include <vector>
 
 #include "platform/headless/input_script.h"
 #include "platform/platform.h"
@@ -20,7 +21,8 @@ struct HeadlessConfig {
 
 class HeadlessPlatform : public Platform {
   public:
-    explicit HeadlessPlatform(HeadlessConfig cfg) : cfg_(std::move(cfg)) {}
+    // Takes the save folder's lock when there is a folder (SaveFolder).
+    explicit HeadlessPlatform(HeadlessConfig cfg);
 
     InputScript& script() { return script_; }
 
@@ -36,14 +38,31 @@ class HeadlessPlatform : public Platform {
     bool read_file(const std::string& name, std::vector<uint8_t>& out) override;
     bool write_file(const std::string& name, const std::vector<uint8_t>& bytes) override;
     std::string save_dir() const override { return cfg_.save_dir; }
+    FileState read_save_file(const std::string& name, std::vector<uint8_t>& out,
+                             std::string& error) override;
+    bool write_save_file(const std::string& name, const std::vector<uint8_t>& bytes,
+                         const SaveExtras& extras, std::string& error) override;
+    bool save_file_exists(const std::string& name) override { return folder_.exists(name); }
+    bool rename_save_file(const std::string& from, const std::string& to,
+                          std::string& error) override;
+    std::string saving_off_reason() const override { return folder_.saving_off_reason(); }
     // Makes the next writes fail (tests of the save path).
     void fail_writes(bool on) { fail_writes_ = on; }
-    // The file calls behind writes into save_dir (tests fail single steps).
-    void set_file_ops(FileOps* ops) { file_ops_ = ops; }
-    int writes() const { return writes_; }  // successful file writes
+    // The file calls behind reads and writes in save_dir (tests fail single
+    // steps).
+    void set_file_ops(FileOps* ops) { folder_.set_file_ops(ops); }
+    int writes() const { return writes_; }  // successful save-file writes
     int commits() const { return commits_; }
     void commit_save_data() override { ++commits_; }
-    const std::string& last_file_error() const { return last_file_error_; }
+    // Every file error of the run, oldest first; nothing is dropped.
+    const std::vector<std::string>& file_errors() const { return file_errors_; }
+    // The newest of them ("" when there is none).
+    const std::string& last_file_error() const {
+        static const std::string none;
+        return file_errors_.empty() ? none : file_errors_.back();
+    }
+    // What opening the save folder noted (its lock, left-overs removed).
+    const std::vector<std::string>& folder_notes() const { return folder_notes_; }
     uint64_t frames_polled() const { return frame_; }
 
   private:
@@ -52,11 +71,11 @@ class HeadlessPlatform : public Platform {
     uint64_t frame_ = 0;
     int screen_mode_ = 0;
     bool fail_writes_ = false;
-    FileOps* file_ops_ = nullptr;
     int writes_ = 0;
     int commits_ = 0;
-    std::string last_file_error_;
-    MemoryFiles memory_files_;
+    std::vector<std::string> file_errors_;
+    std::vector<std::string> folder_notes_;
+    SaveFolder folder_;
 };
 
 }  // namespace zk

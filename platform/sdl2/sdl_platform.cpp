@@ -590,29 +590,55 @@ void SdlPlatform::choose_save_dir(const std::string& wanted) {
             "; saves are kept in memory only");
         return;
     }
-    save_dir_ = dir;
+    folder_.open(dir);
+    for (const std::string& line : folder_.take_notes())
+        log(line);
     log("saves in " + dir);
 }
 
+std::string SdlPlatform::save_dir() const {
+    return folder_.dir();
+}
+
 bool SdlPlatform::read_file(const std::string& name, std::vector<uint8_t>& out) {
-    if (save_dir_.empty()) {
-        return memory_files_.read(name, out);
-    }
     std::string error;
-    const bool ok = read_whole_file(save_dir_ + "/" + name, out, &error);
+    return read_save_file(name, out, error) == FileState::Ok;
+}
+
+FileState SdlPlatform::read_save_file(const std::string& name, std::vector<uint8_t>& out,
+                                      std::string& error) {
+    const FileState st = folder_.read(name, out, error);
     if (!error.empty()) log(error);
-    return ok;
+    return st;
 }
 
 bool SdlPlatform::write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
-    if (save_dir_.empty()) {
-        memory_files_.write(name, bytes);
-        return true;
-    }
     std::string error;
-    if (write_file_atomic(save_dir_ + "/" + name, bytes, error)) return true;
-    log("cannot write " + name + ": " + error);
+    return write_save_file(name, bytes, {}, error);
+}
+
+bool SdlPlatform::write_save_file(const std::string& name, const std::vector<uint8_t>& bytes,
+                                  const SaveExtras& extras, std::string& error) {
+    std::string note;
+    const bool ok = folder_.write(name, bytes, extras, error, &note);
+    if (!note.empty()) log(note);
+    if (!ok) log("cannot write " + name + ": " + error);
+    return ok;
+}
+
+bool SdlPlatform::save_file_exists(const std::string& name) {
+    return folder_.exists(name);
+}
+
+bool SdlPlatform::rename_save_file(const std::string& from, const std::string& to,
+                                   std::string& error) {
+    if (folder_.rename(from, to, error)) return true;
+    log(error);
     return false;
+}
+
+std::string SdlPlatform::saving_off_reason() const {
+    return folder_.saving_off_reason();
 }
 
 // [SECTION] The loop

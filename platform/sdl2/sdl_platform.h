@@ -64,7 +64,16 @@ class SdlPlatform : public Platform {
     bool quit_requested() const override { return quit_; }
     bool read_file(const std::string& name, std::vector<uint8_t>& out) override;
     bool write_file(const std::string& name, const std::vector<uint8_t>& bytes) override;
-    std::string save_dir() const override { return save_dir_; }
+    std::string save_dir() const override;
+    FileState read_save_file(const std::string& name, std::vector<uint8_t>& out,
+                             std::string& error) override;
+    bool write_save_file(const std::string& name, const std::vector<uint8_t>& bytes,
+                         const SaveExtras& extras, std::string& error) override;
+    bool save_file_exists(const std::string& name) override;
+    bool rename_save_file(const std::string& from, const std::string& to,
+                          std::string& error) override;
+    // Another instance holds the save folder's lock: this one saves nothing.
+    std::string saving_off_reason() const override;
 
     // --- desktop
     // Reads every waiting event into the input state.
@@ -159,9 +168,8 @@ class SdlPlatform : public Platform {
     SDL_AudioDeviceID audio_ = 0;
     AudioFifo fifo_;
 
-    // Save files.
-    std::string save_dir_;  // empty: memory only
-    MemoryFiles memory_files_;
+    // Save files: the folder (held with its lock file) or memory only.
+    SaveFolder folder_;
 };
 
 }  // namespace zk
