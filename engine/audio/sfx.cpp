@@ -369,7 +369,6 @@ std::optional<SfxProgram> sfx_parse(std::string_view text, std::vector<SfxDiagno
 
 namespace {
 
-
 struct Biquad {
     float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
@@ -724,6 +723,17 @@ PcmBuffer sfx_render(const SfxProgram& prog) {
         g = std::min(g, prog.peak_ceiling / peak);
         for (float& x : pcm.samples)
             x *= g;
+    }
+    // The last word: whatever the file asks for (a loop of silence, where
+    // nothing is measured, a part louder than the ceiling), no sample leaves
+    // full scale. A sound already inside it is left bit for bit as it was.
+    float out_peak = 0;
+    for (float x : pcm.samples)
+        out_peak = std::max(out_peak, std::fabs(x));
+    if (out_peak > 1.0f) {
+        const float g = prog.peak_ceiling / out_peak;
+        for (float& x : pcm.samples)
+            x = std::clamp(x * g, -1.0f, 1.0f);
     }
     return pcm;
 }

@@ -95,6 +95,13 @@ for _ in 1 2 3 4 5 6 7; do smpl+=$(le32 0); done
 smpl+="$(le32 1)$(le32 0)$(le32 0)$(le32 0)$(le32 1)$(le32 3)$(le32 0)$(le32 0)"
 wav pcm16-loop 1 1 16 '\x00\x00\xff\x3f\x00\xc0\xff\x7f\x01\x80\x00\x00' "$smpl"
 
+# Inputs that once found a fault, kept in fuzz/corpus/TARGET/ so every run
+# starts from them (fuzz/corpus/README.md).
+for f in "$repo"/fuzz/corpus/*/*; do
+    [[ -f $f && $(basename "$f") != README.md ]] || continue
+    seed "$(basename "$(dirname "$f")")" "$(basename "$f")" "$f"
+done
+
 for d in "$out"/*/; do
     echo "$(basename "$d"): $(find "$d" -type f | wc -l) inputs"
 done
