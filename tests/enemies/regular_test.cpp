@@ -101,7 +101,7 @@ class tstRegularWatcher : public Instance {
 
     void on_create() override {
         start = world->frame_number();
-        last = id;  // what the room made before it is no part of any volley
+        last = id;  // what the room made before it belongs to no volley
         timer[11] = 1;
     }
     void on_timer(int n) override {
@@ -576,7 +576,7 @@ TEST_F(RegularEnemyTest, En22FirstFiringStopsEveryMissileAlreadyInTheRoom) {
     auto* early = missile_spawn<objEnmis>(game.world, 150, 200, 1, 200);
     auto* other = missile_spawn<objEnmis_nonpass>(game.world, 100, 250, 0.5, 30);
     const InstanceId early_id = early->id, other_id = other->id;
-    watch().last = other_id;  // no part of any volley
+    watch().last = other_id;  // placed by the test, not fired
     run_to(50);
     EXPECT_EQ(game.world.find(early_id)->speed(), 0);
     EXPECT_EQ(game.world.find(other_id)->speed(), 0);
@@ -962,7 +962,7 @@ TEST_F(RegularEnemyTest, En42TurnsTwoArmsFromItsCreation) {
 
 // [SECTION] Fields
 
-TEST_F(RegularEnemyTest, FieldsStartAsTheDesignSaysAndRoomsSetThem) {
+TEST_F(RegularEnemyTest, FieldsStartAtTheirCreationValuesAndRoomsSetThem) {
     struct Field {
         const char* kind;
         const char* name;
