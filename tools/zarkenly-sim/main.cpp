@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -25,7 +26,8 @@ const char* kUsage =
     "  --platform P          desktop | phone | switch | other (default desktop)\n"
     "  --display WxH         display size in pixels (default 1920x1080)\n"
     "  --system-language L   the operating system's language code (default en)\n"
-    "  --save-dir DIR        where profile0.dat and config0.dat live (default: a new temp dir)\n"
+    "  --save-dir DIR        where profile0.dat and config0.dat live (default: a new temp dir,\n"
+    "                        removed at exit)\n"
     "  --input FILE          input script: FRAME KEY down|up per line\n"
     "  --floor ID            after boot, select floor ID and start it at once (exit 2 if none)\n"
     "  --room NAME|FILE      after boot, go to that room outside any floor\n"
@@ -34,11 +36,81 @@ const char* kUsage =
     "  --dump A-B:PATH       one JSON object per line for every frame from A to B\n"
     "  --audio PATH          write everything the mixer played as a 16-bit stereo WAV\n"
     "  --sound NAME:PATH     render the named sound to a WAV (a looping track: 120 s), then exit\n"
-    "  --list-kinds          print every registered kind with its parent, then exit\n";
+    "  --list-kinds          print every registered kind with its parent, then exit\n"
+    "  --quiet               keep the game's debug log off standard error\n"
+    "Input scripts and room files are read up to 1 MiB and must be regular files.\n";
+
+// The save folder made for a run without --save-dir, removed at exit.
+std::string g_temp_save_dir;
+
+void remove_temp_save_dir() {
+    if (g_temp_save_dir.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(g_temp_save_dir, ec);
+}
+
+// Text for the terminal: control bytes (NUL included) and bytes that are not
+// UTF-8 become \xNN, so a message is one printable line whatever a file or
+// an argument held.
+std::string printable(const std::string& s) {
+    std::string out;
+    auto hex = [&](unsigned char c) {
+        char buf[5];
+        std::snprintf(buf, sizeof buf, "\\x%02x", c);
+        out += buf;
+    };
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7f) {
+            hex(c);
+            ++i;
+            continue;
+        }
+        if (c < 0x80) {
+            out += char(c);
+            ++i;
+            continue;
+        }
+        // A whole UTF-8 sequence, shortest form, no surrogates, up to U+10FFFF.
+        const int n = c >= 0xf0 && c <= 0xf4 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+        bool ok = n > 0 && i + size_t(n) <= s.size();
+        uint32_t cp = n == 4 ? c & 0x07u : n == 3 ? c & 0x0fu : c & 0x1fu;
+        for (int k = 1; ok && k < n; ++k) {
+            const unsigned char d = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((d & 0xc0) != 0x80) ok = false;
+            cp = (cp << 6) | (d & 0x3fu);
+        }
+        if (ok && ((n == 3 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) ||
+                   (n == 4 && (cp < 0x10000 || cp > 0x10ffff))))
+            ok = false;
+        if (!ok) {
+            hex(c);
+            ++i;
+            continue;
+        }
+        out.append(s, i, size_t(n));
+        i += size_t(n);
+    }
+    return out;
+}
 
 [[noreturn]] void fail(const std::string& msg) {
-    std::fprintf(stderr, "zarkenly-sim: %s\n", msg.c_str());
+    std::fprintf(stderr, "zarkenly-sim: %s\n", printable(msg).c_str());
     std::exit(2);
+}
+
+// A file named on the command line: a regular file of at most
+// zk::kFileReadLimit bytes, read without waiting on a FIFO or a device.
+std::string read_argument_file(const std::string& what, const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    const zk::FileState st = zk::read_file_state(path, bytes, error);
+    if (st == zk::FileState::Missing) fail("cannot read " + what + " " + path + ": no such file");
+    if (st == zk::FileState::Failed) fail("cannot read " + what + " " + path + ": " + error);
+    if (!error.empty())
+        fail(what + " " + path + " is larger than " + std::to_string(zk::kFileReadLimit) +
+             " bytes");
+    return std::string(bytes.begin(), bytes.end());
 }
 
 bool parse_u64(const std::string& s, uint64_t& out) {
@@ -94,6 +166,7 @@ int main(int argc, char** argv) {
     std::string input_path, floor_arg, room_arg, audio_path, sound_arg, save_dir;
     std::vector<FrameTarget> shots, dumps;
     bool list_kinds = false;
+    bool quiet = false;
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -153,6 +226,8 @@ int main(int argc, char** argv) {
             sound_arg = value();
         } else if (a == "--list-kinds") {
             list_kinds = true;
+        } else if (a == "--quiet") {
+            quiet = true;
         } else {
             fail("unknown option '" + a + "' (see --help)");
         }
@@ -176,22 +251,38 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    if (save_dir.empty()) {
+    // Everything named on the command line is checked before anything is
+    // made, so a bad argument leaves nothing behind.
+    std::string input_text;
+    if (!input_path.empty()) input_text = read_argument_file("input script", input_path);
+    if (!room_arg.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(room_arg, ec))
+            fail("--room " + room_arg + " is a folder, not a room name or a room file");
+        if (room_arg.find('/') != std::string::npos || room_arg.find(".room") != std::string::npos)
+            read_argument_file("room file", room_arg);
+    }
+    if (!save_dir.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(save_dir, ec))
+            fail("save directory " + save_dir +
+                 (std::filesystem::exists(save_dir, ec) ? " is not a folder" : " is missing"));
+        if (access(save_dir.c_str(), W_OK) != 0)
+            fail("save directory " + save_dir + " is not writable");
+    } else {
         char tmpl[] = "/tmp/zarkenly-sim-XXXXXX";
         char* d = mkdtemp(tmpl);
         if (!d) fail("cannot make a temporary save directory");
         save_dir = d;
-    } else if (access(save_dir.c_str(), W_OK) != 0) {
-        fail("save directory " + save_dir + " is missing or not writable");
+        g_temp_save_dir = save_dir;
+        std::atexit(remove_temp_save_dir);
     }
     cfg.save_dir = save_dir;
 
     zk::HeadlessPlatform platform(cfg);
     if (!input_path.empty()) {
-        std::string text;
-        if (!zk::read_text_file(input_path, text)) fail("cannot read input script " + input_path);
         std::string err;
-        if (!platform.script().parse(text, err)) fail(input_path + " " + err);
+        if (!platform.script().parse(input_text, err)) fail(input_path + " " + err);
     }
 
     if (!frames_given) {
@@ -230,11 +321,24 @@ int main(int argc, char** argv) {
         if (!session.can_shoot(err)) fail(err);
     }
 
+    // The game's debug log goes to standard error a frame at a time (what a
+    // broken save file did at boot, among the rest), unless --quiet.
+    size_t log_shown = 0;
+    auto show_log = [&] {
+        if (quiet) return;
+        for (; log_shown < game.debug_log.size(); ++log_shown)
+            std::fprintf(stderr, "log: %s\n", printable(game.debug_log[log_shown]).c_str());
+    };
+
+    if (!quiet && !g_temp_save_dir.empty())
+        std::fprintf(stderr, "log: saves go to %s, removed at exit\n",
+                     printable(g_temp_save_dir).c_str());
     std::vector<std::ofstream> range_files(dumps.size());
     game.start();
     for (uint64_t f = 0; f < frames; ++f) {
         session.before_frame();
         step_game(game);
+        show_log();
         for (auto& s : shots) {
             if (s.from != f) continue;
             std::string err;
