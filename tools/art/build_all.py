@@ -76,6 +76,8 @@ def main():
     for mod in (hero, cores, tiles, hud, effects, enemies, missiles, emitters, gimmicks):
         mod.build()
     enemies_regular.build()
+    import bosses_1_4  # noqa: E402  (the bosses of floors 1 to 4 and the boss gauge)
+    bosses_1_4.build()
     write_table()
     print(f"{len(A.WRITTEN)} sprites written to {os.path.relpath(A.SPRITES, A.ROOT)}")
 
