@@ -88,11 +88,11 @@ class objEnP : public Instance {
     virtual int orb_frame() const { return 0; }
     // The look of the small pieces a beam knocks off it; null for none.
     virtual const Sprite* beam_piece_look() const;
-    // Blast steps a boss adds to its fall (run with each blast, before the
-    // sequence goes on); a boss whose fall is its own overrides blast_step's
-    // caller, fall_begin().
+    // What a boss adds to each blast of its fall (the floor-2 and floor-12
+    // bosses); runs after the blast's own effects.
     virtual void on_blast() {}
-    // The fall begins (a story boss's blasts start); the final boss replaces it.
+    // A story boss's fall begins: by default the blast sequence starts at
+    // once. A boss whose fall is its own (the final boss) replaces it.
     virtual void fall_begin();
 
   private:
