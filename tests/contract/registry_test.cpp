@@ -24,14 +24,11 @@ const std::set<std::string> kRolesToBeBuilt = {
     "RoleStageClear",
     "RoleLifeUp",
     "RolePause",
-    "RoleWaterParticle",
-    "RoleWater",
     "RoleRisingFloor",
     // the HUD's pieces
     "RolePauseButton",
     "RoleFloorBanner",
     "RolePauseScreen",
-    "RoleRoomLight",
 };
 
 TEST(Registry, EveryContactRuleReachesARegisteredKind) {

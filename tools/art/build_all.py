@@ -24,6 +24,7 @@ import hero  # noqa: E402
 import hud  # noqa: E402
 import missiles  # noqa: E402
 import tiles  # noqa: E402
+import water_light  # noqa: E402
 
 TABLE_BEGIN = "<!-- sprite table: written by tools/art/build_all.py -->"
 TABLE_END = "<!-- end of sprite table -->"
@@ -76,6 +77,7 @@ def main():
     for mod in (hero, cores, tiles, hud, effects, enemies, missiles, emitters, gimmicks):
         mod.build()
     enemies_regular.build()
+    water_light.build()
     import bosses_1_4  # noqa: E402  (the bosses of floors 1 to 4 and the boss gauge)
     bosses_1_4.build()
     write_table()

@@ -1,0 +1,230 @@
+#include "play/lighting/room_light.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game.h"
+#include "core/messages.h"
+#include "enemies/emitters.h"
+#include "enemies/enemy_base.h"
+#include "enemies/missiles.h"
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "physics/movement.h"
+#include "play/hud/hud.h"
+#include "player/attack.h"
+#include "player/player.h"
+#include "stage/cores.h"
+#include "stage/door.h"
+#include "stage/gimmicks.h"
+#include "stage/hazards.h"
+#include "stage/tile_layer.h"
+
+namespace zk {
+
+ZK_KIND_ROOT(objRoomLight);
+ZK_KIND_PLAYS(objRoomLight, RoleRoomLight);
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double rad(double degrees) {
+    return degrees * kPi / 180.0;
+}
+
+// One light or glow: a light sprite tinted, added where it falls.
+void add_light(Renderer& r, const Sprite& s, double x, double y, double xscale, double yscale,
+               double angle, uint32_t rgb, double alpha) {
+    if (alpha <= 0) return;
+    r.draw_sprite_ext(s, 0, x, y, xscale, yscale, angle, Colour::hex(rgb), std::min(alpha, 1.0));
+}
+
+// The light and the glow of a core by its colour.
+struct CoreLook {
+    uint32_t light, glow;
+};
+CoreLook core_look(const objCoreP& c) {
+    if (c.is<objBlueCore>()) return {0x0030CF, 0x2060CF};
+    if (c.is<objYellowCore>()) return {0xAB5400, 0x9B6420};
+    if (c.is<objRedCore>()) return {0xFF0000, 0xFF00DD};
+    return {0x00BB00, 0x20BB20};
+}
+
+// A torch's flicker, -1..1, from the frame it shows.
+double torch_flicker(const objTorch& t) {
+    return std::cos(std::round(t.image_index) / kPi);
+}
+
+}  // namespace
+
+int objRoomLight::ambient_hue(int tileset) {
+    switch (tileset) {
+        case 1:
+        case 3:
+            return 140;
+        case 2:
+        case 7:
+            return 220;
+        case 4:
+        case 13:
+            return 180;
+        case 6:
+        case 8:
+            return 20;
+        case 9:
+        case 10:
+            return 160;
+        case 5:
+        case 11:
+            return 0;
+        case 12:
+            return 120;
+        default:
+            return kHueDefault;
+    }
+}
+
+Colour objRoomLight::ambient_for(const std::string& room, int tileset) {
+    if (room == "rmE01") return colour_hsv(160, 128, 64);
+    if (room == "rmE12") return colour_hsv(0, 96, 192);
+    const int hue = tileset > 0 ? ambient_hue(tileset) : kHueDefault;
+    return colour_hsv(hue, kSaturation, kValue);
+}
+
+void objRoomLight::on_create() {
+    depth = kDepth;
+    image_speed = 0;
+    light_delta = 0;
+    // The room's terrain art (its tile layer) is made before play's kinds.
+    const objTileLayer* layer = world->first<objTileLayer>();
+    const Colour c = ambient_for(world->room_name(), layer ? layer->tileset : 0);
+    ambient_color = int(uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b));
+}
+
+void objRoomLight::on_step() {
+    // The pulse holds still while the game is paused.
+    const Kind* pause = role_kind<RolePause>();
+    if (pause && world->exists(pause)) return;
+    light_delta += kPulseStep;
+}
+
+void objRoomLight::paint_lights(Renderer& r) {
+    World& w = *world;
+    Game& g = game_of(*this);
+    const Sprite& light = g.sprites.get("sprLight");
+    const Sprite& band = g.sprites.get("sprLaserLight");
+    const Sprite& centred = g.sprites.get("sprLaserLightCenter");
+
+    w.with<objPlayer>(
+        [&](objPlayer& p) { add_light(r, light, p.x, p.y - 4, 4, 4, 0, 0x808080, 1); });
+    w.with<objDoor>([&](objDoor& d) { add_light(r, light, d.x, d.y + 5, 5, 5, 0, 0x808080, 1); });
+    // A beam's light runs from 20 px behind its start to 20 px past its end.
+    w.with<objPlAtk>([&](objPlAtk& b) {
+        const double a = rad(b.image_angle);
+        add_light(r, band, b.x - 20 * std::cos(a), b.y + 20 * std::sin(a),
+                  (b.image_xscale * 48 + 40) / 32, b.image_yscale * 0.8, b.image_angle, 0xFF4040,
+                  b.image_alpha);
+    });
+    w.with<objCoreP>([&](objCoreP& c) {
+        if (!c.visible || !c.lit() || !is_in_view(c)) return;
+        add_light(r, light, c.centre_x(), c.centre_y(), 3, 3, 0, core_look(c).light, 1);
+    });
+    w.with<objTorch>([&](objTorch& t) {
+        if (!t.gives_light() || !is_in_view(t)) return;
+        add_light(r, light, t.x, t.y - 4, 6, 6, 0, 0xFFB080, 1);
+    });
+    w.with<objEnmis>(
+        [&](objEnmis& m) { add_light(r, light, m.x, m.y, 2.5, 2.5, 0, 0xB0B0B0, m.image_alpha); });
+    if (const Kind* orb = role_kind<RoleOrb>())
+        w.with(orb, [&](Instance& o) { add_light(r, light, o.x, o.y, 3, 3, 0, 0xFFFFFF, 1); });
+    w.with<objLightning>([&](objLightning& l) {
+        const double a = rad(l.image_angle);
+        add_light(r, centred, l.x + 4 * std::cos(a), l.y - 4 * std::sin(a),
+                  l.image_xscale * 0.625 + 1.2, 1.25, l.image_angle, 0x6090C0,
+                  l.alpha * l.image_alpha);
+    });
+    // Turrets are drawn from their cell's corner; their light is on the core.
+    w.with<objTurret>([&](objTurret& t) {
+        if (t.status != objTurret::kActive) return;
+        add_light(r, light, t.centre_x(), t.centre_y(), 3, 3, 0, 0x00FF00, 1);
+    });
+    w.with<objEnP>([&](objEnP& e) {
+        if (!e.visible) return;
+        add_light(r, light, e.x + 20, e.y + 20, 6, 6, 0, 0xFF9090, 1);
+    });
+    w.with<objFountain>([&](objFountain& f) {
+        if (!f.gives_light()) return;
+        add_light(r, light, f.x + 20, f.y + 20, 6, 6, 0, 0xFFFFFF, 1);
+    });
+    // A laser's light reaches 30 px beyond both of its ends.
+    w.with<objLaser>([&](objLaser& l) {
+        const double a = rad(l.image_angle + 90);
+        add_light(r, band, l.x + 30 * std::cos(a), l.y - 30 * std::sin(a),
+                  (l.image_yscale * 20 + 60) / 32, 1.5, l.image_angle - 90, 0x804080,
+                  l.image_alpha);
+    });
+}
+
+void objRoomLight::paint_glows(Renderer& r) {
+    World& w = *world;
+    Game& g = game_of(*this);
+    const Sprite& light = g.sprites.get("sprLight");
+    const Sprite& centred = g.sprites.get("sprLaserLightCenter");
+
+    w.with<objTorch>([&](objTorch& t) {
+        if (!t.gives_light()) return;
+        const double f = torch_flicker(t);
+        add_light(r, light, t.x + 10, t.y + 8, 3 + 0.05 * f, 3 + 0.05 * f, 0, 0x281400,
+                  0.9 + 0.1 * f);
+    });
+    w.with<objCoreP>([&](objCoreP& c) {
+        if (!c.visible || !c.lit()) return;
+        const double pulse = 0.2 + 0.2 * std::cos(2 * kPi * light_delta + c.x / 99 + c.y / 99);
+        add_light(r, light, c.centre_x(), c.centre_y(), 1, 1, 0, core_look(c).glow, pulse);
+    });
+    w.with<objEnP>([&](objEnP& e) {
+        if (!e.visible || int(e.image_index) != objEnP::kFrameAlive) return;
+        add_light(r, light, e.x + 20, e.y + 20, 4, 4, 0, 0x400000, 1);
+    });
+    w.with<objLightning>([&](objLightning& l) {
+        const double a = rad(l.image_angle);
+        add_light(r, centred, l.x + 4 * std::cos(a), l.y - 4 * std::sin(a),
+                  l.image_xscale * 0.625 + 0.7, l.alpha, l.image_angle, 0x102840,
+                  l.alpha * l.image_alpha);
+    });
+}
+
+void objRoomLight::on_draw(Renderer& r) {
+    if (r.target_depth() != 0 || level < 1) return;
+    const View& v = world->view;
+    const double cam_x = r.camera().x, cam_y = r.camera().y;
+    width = (v.width + level - 1) / level;
+    height = (v.height + level - 1) / level;
+    Surface& map = map_.surface;
+    if (map.width() != width || map.height() != height) map.create(width, height);
+
+    const bool was_bilinear = r.bilinear();
+    r.set_bilinear(true);
+    r.push_target(map);
+    r.clear(ambient());
+    r.set_blend(BlendMode::Add);
+    r.transform_push();
+    r.transform_add_translation(-cam_x, -cam_y);
+    r.transform_add_scaling(1.0 / level, 1.0 / level);
+    paint_lights(r);
+    r.transform_pop();
+    r.pop_target();
+    map.invert_rgb();
+
+    // Still adding: the glows go straight onto the room.
+    paint_glows(r);
+    // room x (1 - inverted map) = room x map.
+    r.set_blend(BlendMode::Subtract);
+    r.draw_surface_ext(map, cam_x, cam_y, level, level, 0, kWhite, 1);
+    r.set_blend(BlendMode::Normal);
+    r.set_bilinear(was_bilinear);
+}
+
+}  // namespace zk
