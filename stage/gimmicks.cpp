@@ -11,6 +11,7 @@
 #include "physics/movement.h"
 #include "physics/terrain.h"
 #include "stage/cores.h"
+#include "stage/water.h"
 
 namespace zk {
 
@@ -101,12 +102,6 @@ void objFountain::on_drunk(FountainDrunk&) {
 
 // [SECTION] Torches
 
-bool torch_water_covers(World&, double, double) {
-    // The stage's water will answer here; until it does, nothing is under
-    // water and a torch stays lit.
-    return false;
-}
-
 void objTorch::on_create() {
     set_sprite(spr(*this, "sprTorch"));
     image_speed = 0.25;
@@ -116,7 +111,7 @@ void objTorch::on_create() {
 }
 
 void objTorch::on_step() {
-    if (is_lit && torch_water_covers(*world, x + 10, y + 10)) put_out();
+    if (is_lit && water_covers(*world, x + 10, y + 10)) put_out();
 }
 
 void objTorch::put_out() {

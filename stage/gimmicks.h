@@ -75,8 +75,8 @@ class objFountain : public Instance {
 
 // [SECTION] Torches
 // A lit torch flickers (0.25 frames per frame, from a random frame) and
-// gives light; water puts it out for the rest of the room, with a puff of
-// smoke. It lights nothing else and harms nothing.
+// gives light; water over its middle puts it out for the rest of the room,
+// with a puff of smoke. It lights nothing else and harms nothing.
 class objTorch : public Instance {
     ZK_KIND_BODY(objTorch)
   public:
@@ -89,10 +89,6 @@ class objTorch : public Instance {
     bool gives_light() const { return is_lit != 0; }
     ZK_FIELDS(objTorch, is_lit);
 };
-
-// Whether the room's water covers the point (x, y). Until the stage's water
-// answers it, no point is under water and torches never go out.
-bool torch_water_covers(World& w, double x, double y);
 
 // [SECTION] Gun triggers
 // The guns are enemies-layer kinds the stage cannot name; the trigger tells

@@ -27,6 +27,7 @@
 #include "stage/gimmicks.h"
 #include "stage/orbs.h"
 #include "stage/signs.h"
+#include "stage/water.h"
 #include "state/protected/variables.h"
 
 namespace zk {
@@ -475,6 +476,26 @@ TEST_F(Gimmicks, GunTriggerHandsItsSettingsToTheGunsItCovers) {
     EXPECT_EQ(far->spd, 0);
     EXPECT_EQ(far->interval, 90);
     EXPECT_EQ(far->timer[0], -1);
+}
+
+TEST_F(Gimmicks, TorchGoesOutUnderWaterOnly) {
+    struct Case {
+        const char* what;
+        const char* room;
+        bool lit;
+    } cases[] = {
+        {"dry room", "objTorch 60 240\n", true},
+        {"water below it", "objTorch 60 240\nobjWater 0 280\n", true},
+        {"water over it", "objTorch 60 240\nobjWater 0 200\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        enter(c.room);
+        run(3);
+        auto* t = first<objTorch>();
+        EXPECT_EQ(t->gives_light(), c.lit);
+        EXPECT_EQ(t->sprite()->name, c.lit ? "sprTorch" : "sprTorchOff");
+    }
 }
 
 TEST_F(Gimmicks, TorchGoesOutOnceWithAPuff) {
