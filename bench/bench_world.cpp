@@ -11,14 +11,14 @@ namespace {
 
 class benWall : public Instance {
     ZK_KIND_BODY(benWall)
-public:
+  public:
     void on_create() override { set_mask_box(0, 0, 19, 19); }
 };
 ZK_KIND_ROOT(benWall);
 
 class benMissile : public Instance {
     ZK_KIND_BODY(benMissile)
-public:
+  public:
     static void describe(KindSetup<benMissile>& k) {
         k.contact<benWall>(&benMissile::bounce);
         k.contact<benMissile>(&benMissile::brush);
@@ -26,8 +26,10 @@ public:
     void on_create() override { set_mask_box(-3, -3, 3, 3); }
     void bounce(benWall& w) {
         // Reverse along the axis we came in on.
-        if (world->place_meeting(*this, xprevious, y, kind_of<benWall>())) vspeed = -vspeed;
-        else hspeed = -hspeed;
+        if (world->place_meeting(*this, xprevious, y, kind_of<benWall>()))
+            vspeed = -vspeed;
+        else
+            hspeed = -hspeed;
         x = xprevious;
         y = yprevious;
     }
@@ -52,7 +54,8 @@ std::unique_ptr<World> make_room(int n) {
         w->create<benWall>(side - 20, c);
     }
     for (int i = 0; i < n; ++i) {
-        auto* m = w->create<benMissile>(w->rng.random_range(30, side - 30), w->rng.random_range(30, side - 30));
+        auto* m = w->create<benMissile>(w->rng.random_range(30, side - 30),
+                                        w->rng.random_range(30, side - 30));
         m->motion_set(w->rng.random(360), w->rng.random_range(1, 4));
     }
     return w;

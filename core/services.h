@@ -13,13 +13,13 @@ class Game;
 
 // Progress kinds of achievement_set, with the count each one reports.
 enum class Progress : int {
-    SignsRead = 1,           // signs read so far
-    FountainFloors = 2,      // floors whose fountain was drunk from
-    CoresStruck = 3,         // plain cores struck in normal play
-    HitPointsRegained = 4,   // hit points won back through the life bonus
-    ClearAfterHits = 5,      // a floor cleared after four or more hits (count 1)
-    FinalBossDefeated = 6,   // count 1
-    PerfectFloors = 7,       // tower floors cleared without a hit
+    SignsRead = 1,          // signs read so far
+    FountainFloors = 2,     // floors whose fountain was drunk from
+    CoresStruck = 3,        // plain cores struck in normal play
+    HitPointsRegained = 4,  // hit points won back through the life bonus
+    ClearAfterHits = 5,     // a floor cleared after four or more hits (count 1)
+    FinalBossDefeated = 6,  // count 1
+    PerfectFloors = 7,      // tower floors cleared without a hit
 };
 
 // The console's rumble patterns, in the order their files load.

@@ -7,7 +7,7 @@
 namespace zk {
 
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed = 1) { seed_with(seed); }
 
     void seed_with(uint64_t seed) {
@@ -38,7 +38,11 @@ public:
 
     // Uniform integer in [lo, hi], both inclusive.
     int irandom_range(int lo, int hi) {
-        if (hi < lo) { int t = lo; lo = hi; hi = t; }
+        if (hi < lo) {
+            int t = lo;
+            lo = hi;
+            hi = t;
+        }
         return lo + int(below(uint32_t(hi - lo) + 1u));
     }
 
@@ -52,9 +56,12 @@ public:
 
     uint64_t state() const { return state_; }
     uint64_t stream() const { return inc_; }
-    void restore(uint64_t state, uint64_t inc) { state_ = state; inc_ = inc; }
+    void restore(uint64_t state, uint64_t inc) {
+        state_ = state;
+        inc_ = inc;
+    }
 
-private:
+  private:
     uint64_t state_ = 0;
     uint64_t inc_ = 1;
 };

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "state/globals.h"
 #include "persistence/save_format.h"
 #include "persistence/save_system.h"
+#include "state/globals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zk::Rng rng(1);

@@ -9,7 +9,7 @@ namespace zk {
 // What missiles, pieces and moving gimmicks meet.
 class objSolidParent : public Instance {
     ZK_KIND_BODY(objSolidParent)
-public:
+  public:
     void on_create() override;
 };
 
@@ -22,7 +22,7 @@ class objWall : public objSolidParent {
 // blocks sideways or a rising mover.
 class objFloor : public objSolidParent {
     ZK_KIND_BODY(objFloor)
-public:
+  public:
     void on_create() override;
 };
 
@@ -33,7 +33,7 @@ namespace zk {
 // A wall that breaks when the hero lands on it. Draws itself (it goes away).
 class objBreakableWall : public objSolidParent {
     ZK_KIND_BODY(objBreakableWall)
-public:
+  public:
     void on_create() override;
     static void describe(KindSetup<objBreakableWall>& k);
     // For a search over moments of play: one more wall still standing.
@@ -44,14 +44,14 @@ public:
 // touch it reverse their velocity.
 class objReverseMarker : public Instance {
     ZK_KIND_BODY(objReverseMarker)
-public:
+  public:
     void on_create() override;
 };
 
 // Invisible: a travelling floor that touches it fades out.
 class objEndMarker : public Instance {
     ZK_KIND_BODY(objEndMarker)
-public:
+  public:
     void on_create() override;
 };
 

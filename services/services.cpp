@@ -1,8 +1,8 @@
 // The services layer: answers gameplay's reports through the platform's
 // achievement, statistics and rumble calls, and starts the console's
 // services at boot. Installed into every Game.
-#include "core/game.h"
 #include "core/services.h"
+#include "core/game.h"
 #include "services/achievements/achievements.h"
 
 namespace zk {

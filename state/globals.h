@@ -13,8 +13,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "state/protected/variable_store.h"
 #include "engine/rng.h"
+#include "state/protected/variable_store.h"
 
 namespace zk {
 

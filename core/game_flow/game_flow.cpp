@@ -6,8 +6,8 @@
 #include "core/floors/floor_registry.h"
 #include "core/game_flow/score_counter.h"
 #include "core/messages.h"
-#include "state/protected/variables.h"
 #include "core/services.h"
+#include "state/protected/variables.h"
 
 namespace zk {
 
@@ -153,7 +153,8 @@ int stage_clear(Game& g) {
             if (f >= 0 && f < G.floor_count && stage_get(G, G.floor_id[size_t(f)]) == 2) ++perfect;
         achievement_set(g, Progress::PerfectFloors, perfect);
     }
-    if (G.hit_count >= 4 && stage_is_current_normal(G)) achievement_set(g, Progress::ClearAfterHits, 1);
+    if (G.hit_count >= 4 && stage_is_current_normal(G))
+        achievement_set(g, Progress::ClearAfterHits, 1);
     return result;
 }
 

@@ -15,7 +15,7 @@
 namespace zk {
 
 class RoomLibrary : public RoomSource {
-public:
+  public:
     RoomLibrary(std::vector<std::string> names, std::string dir);
 
     int room_count() const override { return int(names_.size()); }
@@ -27,7 +27,7 @@ public:
     const RoomDef& default_legend() const { return legend_; }
     std::function<void(const std::string&)> log;
 
-private:
+  private:
     std::vector<std::string> names_;
     std::string dir_;
     RoomDef legend_;

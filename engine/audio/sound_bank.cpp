@@ -283,7 +283,8 @@ void SoundBank::trim_music(const Entry* keep) {
             if (e->music) music.push_back(e.get());
     }
     std::sort(music.begin(), music.end(), [](const Entry* a, const Entry* b) {
-        return a->last_used.load(std::memory_order_relaxed) < b->last_used.load(std::memory_order_relaxed);
+        return a->last_used.load(std::memory_order_relaxed) <
+               b->last_used.load(std::memory_order_relaxed);
     });
     int resident = 0;
     for (Entry* e : music) {

@@ -5,9 +5,9 @@
 namespace zk {
 
 namespace {
-constexpr const char* kKeyNames[kKeyCount] = {"left", "right", "up",  "down", "enter", "z",
-                                              "x",    "backspace", "escape", "f1", "f2",
-                                              "f3",   "f4",  "f5", "f6", "f7", "f8", "f9"};
+constexpr const char* kKeyNames[kKeyCount] = {"left", "right",     "up",     "down", "enter", "z",
+                                              "x",    "backspace", "escape", "f1",   "f2",    "f3",
+                                              "f4",   "f5",        "f6",     "f7",   "f8",    "f9"};
 constexpr const char* kPadNames[kPadButtonCount] = {
     "a",  "b",  "x",    "y",      "back",   "guide",   "start", "lstick", "rstick",
     "lb", "rb", "dpup", "dpdown", "dpleft", "dpright", "lt",    "rt"};
@@ -18,10 +18,10 @@ struct StickName {
     int sign;
 };
 constexpr StickName kSticks[] = {
-    {"lsleft", PadAxis::LeftX, -1}, {"lsright", PadAxis::LeftX, 1},
-    {"lsup", PadAxis::LeftY, -1},   {"lsdown", PadAxis::LeftY, 1},
+    {"lsleft", PadAxis::LeftX, -1},  {"lsright", PadAxis::LeftX, 1},
+    {"lsup", PadAxis::LeftY, -1},    {"lsdown", PadAxis::LeftY, 1},
     {"rsleft", PadAxis::RightX, -1}, {"rsright", PadAxis::RightX, 1},
-    {"rsup", PadAxis::RightY, -1},  {"rsdown", PadAxis::RightY, 1},
+    {"rsup", PadAxis::RightY, -1},   {"rsdown", PadAxis::RightY, 1},
 };
 }  // namespace
 
@@ -35,7 +35,9 @@ bool key_from_name(std::string_view name, Key& out) {
     return false;
 }
 
-const char* key_name(Key k) { return int(k) < kKeyCount ? kKeyNames[int(k)] : "?"; }
+const char* key_name(Key k) {
+    return int(k) < kKeyCount ? kKeyNames[int(k)] : "?";
+}
 
 bool pad_button_from_name(std::string_view name, PadButton& out) {
     for (int i = 0; i < kPadButtonCount; ++i) {

@@ -11,15 +11,46 @@
 namespace zk {
 
 enum class Key : uint8_t {
-    Left, Right, Up, Down, Enter, Z, X, Backspace, Escape,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9,
+    Left,
+    Right,
+    Up,
+    Down,
+    Enter,
+    Z,
+    X,
+    Backspace,
+    Escape,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
     Count
 };
 constexpr int kKeyCount = int(Key::Count);
 
 enum class PadButton : uint8_t {
-    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LB, RB,
-    DpUp, DpDown, DpLeft, DpRight, LT, RT,
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Guide,
+    Start,
+    LeftStick,
+    RightStick,
+    LB,
+    RB,
+    DpUp,
+    DpDown,
+    DpLeft,
+    DpRight,
+    LT,
+    RT,
     Count
 };
 constexpr int kPadButtonCount = int(PadButton::Count);
@@ -52,7 +83,7 @@ struct InputFrame {
 
 // Current and previous frame, with edge tests.
 class InputState {
-public:
+  public:
     void advance(const InputFrame& next) {
         prev_ = cur_;
         cur_ = next;
@@ -78,7 +109,7 @@ public:
         return pad >= 0 && pad < kMaxPads ? cur_.pads[pad].axes[int(a)] : 0.0f;
     }
 
-private:
+  private:
     InputFrame cur_{};
     InputFrame prev_{};
 };

@@ -10,7 +10,9 @@ namespace zk {
 
 namespace {
 constexpr double kPi = 3.14159265358979323846;
-double deg2rad(double d) { return d * kPi / 180.0; }
+double deg2rad(double d) {
+    return d * kPi / 180.0;
+}
 }  // namespace
 
 Instance::Instance() = default;
@@ -74,7 +76,9 @@ void Instance::set_mask_box(int left, int top, int right, int bottom) {
     mark_moved();
 }
 
-int Instance::frame_count() const { return sprite_ ? sprite_->frame_count() : 0; }
+int Instance::frame_count() const {
+    return sprite_ ? sprite_->frame_count() : 0;
+}
 
 double Instance::direction() const {
     if (hspeed == 0 && vspeed == 0) return 0;
@@ -82,9 +86,13 @@ double Instance::direction() const {
     return d < 0 ? d + 360 : d;
 }
 
-void Instance::set_speed(double s) { motion_set(direction(), s); }
+void Instance::set_speed(double s) {
+    motion_set(direction(), s);
+}
 
-void Instance::set_direction(double deg) { motion_set(deg, speed()); }
+void Instance::set_direction(double deg) {
+    motion_set(deg, speed());
+}
 
 void Instance::motion_set(double deg, double s) {
     hspeed = s * std::cos(deg2rad(deg));
@@ -96,7 +104,9 @@ void Instance::motion_add(double deg, double s) {
     vspeed -= s * std::sin(deg2rad(deg));
 }
 
-Box Instance::box() const { return box_at(x.get(), y.get()); }
+Box Instance::box() const {
+    return box_at(x.get(), y.get());
+}
 
 Box Instance::box_at(double px, double py) const {
     double l, t, r, b;  // local box relative to the origin, right/bottom exclusive

@@ -5,12 +5,14 @@
 
 namespace zk {
 
-void Instance::on_draw(Renderer& r) { draw_self(r); }
+void Instance::on_draw(Renderer& r) {
+    draw_self(r);
+}
 
 void Instance::draw_self(Renderer& r) {
     if (!sprite_ || sprite_->frames.empty()) return;
-    r.draw_sprite_ext(*sprite_, image_index, x.get(), y.get(), image_xscale.get(), image_yscale.get(),
-                      image_angle.get(), Colour::hex(image_blend), image_alpha);
+    r.draw_sprite_ext(*sprite_, image_index, x.get(), y.get(), image_xscale.get(),
+                      image_yscale.get(), image_angle.get(), Colour::hex(image_blend), image_alpha);
 }
 
 }  // namespace zk

@@ -72,10 +72,12 @@ void KindRegistry::finalize() {
     if (finalized_) return;
     sorted_.clear();
     unresolved_.clear();
-    for (auto& k : kinds_) sorted_.push_back(k.get());
+    for (auto& k : kinds_)
+        sorted_.push_back(k.get());
     std::sort(sorted_.begin(), sorted_.end(),
               [](const Kind* a, const Kind* b) { return a->name < b->name; });
-    for (size_t i = 0; i < sorted_.size(); ++i) sorted_[i]->index = int(i);
+    for (size_t i = 0; i < sorted_.size(); ++i)
+        sorted_[i]->index = int(i);
     finalized_ = true;  // find() may use the sorted list from here on
 
     for (Kind* k : sorted_) {
@@ -115,8 +117,9 @@ void KindRegistry::finalize() {
         k->contacts.clear();
         for (const Kind* a : k->lineage) {
             for (const ContactRule& r : a->own_contacts) {
-                bool replaced = std::any_of(k->contacts.begin(), k->contacts.end(),
-                                            [&](const ContactRule& c) { return c.other_name == r.other_name; });
+                bool replaced =
+                    std::any_of(k->contacts.begin(), k->contacts.end(),
+                                [&](const ContactRule& c) { return c.other_name == r.other_name; });
                 if (replaced) continue;
                 ContactRule copy = r;
                 copy.other = find(r.other_name);

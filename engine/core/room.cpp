@@ -11,8 +11,10 @@ namespace {
 
 std::string_view trim(std::string_view s) {
     size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
+        ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
+        --b;
     return s.substr(a, b - a);
 }
 
@@ -43,7 +45,8 @@ constexpr double kMaxEntityCoord = 1000000;  // px
 std::string_view next_word(std::string_view& s) {
     s = trim(s);
     size_t i = 0;
-    while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+    while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
     std::string_view w = s.substr(0, i);
     s = s.substr(i);
     return w;
@@ -54,10 +57,12 @@ std::string_view next_word(std::string_view& s) {
 bool parse_settings(std::string_view text, Settings& out, std::string& error) {
     size_t i = 0;
     while (true) {
-        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+        while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+            ++i;
         if (i >= text.size()) return true;
         size_t k0 = i;
-        while (i < text.size() && text[i] != '=' && !std::isspace(static_cast<unsigned char>(text[i])))
+        while (i < text.size() && text[i] != '=' &&
+               !std::isspace(static_cast<unsigned char>(text[i])))
             ++i;
         std::string key(text.substr(k0, i - k0));
         if (i >= text.size() || text[i] != '=' || key.empty()) {
@@ -84,7 +89,8 @@ bool parse_settings(std::string_view text, Settings& out, std::string& error) {
             ++i;  // closing quote
         } else {
             size_t v0 = i;
-            while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+            while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])))
+                ++i;
             value = std::string(text.substr(v0, i - v0));
         }
         out.emplace_back(std::move(key), std::move(value));
@@ -126,11 +132,16 @@ RoomDef parse_room(std::string_view text, std::string_view name, const RoomDef* 
         std::string_view t = trim(raw);
         if (!t.empty() && t.front() == '[' && t.back() == ']') {
             std::string_view s = t.substr(1, t.size() - 2);
-            if (s == "legend") section = Section::Legend;
-            else if (s == "terrain") section = Section::Terrain;
-            else if (s == "entities") section = Section::Entities;
-            else if (s == "decoration") section = Section::Decoration;
-            else report("unknown section [" + std::string(s) + "]");
+            if (s == "legend")
+                section = Section::Legend;
+            else if (s == "terrain")
+                section = Section::Terrain;
+            else if (s == "entities")
+                section = Section::Entities;
+            else if (s == "decoration")
+                section = Section::Decoration;
+            else
+                report("unknown section [" + std::string(s) + "]");
             continue;
         }
         if (section == Section::Terrain) {
@@ -145,7 +156,8 @@ RoomDef parse_room(std::string_view text, std::string_view name, const RoomDef* 
             room.terrain.emplace_back(row);
             continue;
         }
-        if (section == Section::Legend && t.size() >= 2 && std::isspace(static_cast<unsigned char>(t[1]))) {
+        if (section == Section::Legend && t.size() >= 2 &&
+            std::isspace(static_cast<unsigned char>(t[1]))) {
             // The symbol itself may be '#'; comments start after it.
             std::string rest(trim(strip_comment(t.substr(1))));
             t = std::string_view();
@@ -194,8 +206,10 @@ RoomDef parse_room(std::string_view text, std::string_view name, const RoomDef* 
             Settings s;
             if (!parse_settings(rest, s, err)) report(err);
             for (auto& kv : s) {
-                if (kv.first == "merge") e.merge = kv.second != "0";
-                else e.settings.push_back(kv);
+                if (kv.first == "merge")
+                    e.merge = kv.second != "0";
+                else
+                    e.settings.push_back(kv);
             }
             if (e.symbol == '.' || e.symbol == ' ') {
                 report("'.' and space are empty cells and cannot be given a kind");
@@ -214,7 +228,8 @@ RoomDef parse_room(std::string_view text, std::string_view name, const RoomDef* 
                 report("decoration lines are: SPRITE FRAME X Y");
                 continue;
             }
-            if (f < 0 || f > 1000 || std::fabs(dx) > kMaxEntityCoord || std::fabs(dy) > kMaxEntityCoord) {
+            if (f < 0 || f > 1000 || std::fabs(dx) > kMaxEntityCoord ||
+                std::fabs(dy) > kMaxEntityCoord) {
                 report("decoration frame or position out of range");
                 continue;
             }
@@ -250,7 +265,8 @@ RoomDef parse_room(std::string_view text, std::string_view name, const RoomDef* 
     }
     if (!explicit_size) {
         size_t cols = 0;
-        for (const auto& r : room.terrain) cols = std::max(cols, r.size());
+        for (const auto& r : room.terrain)
+            cols = std::max(cols, r.size());
         room.width = int(cols) * kCellSize;
         room.height = int(room.terrain.size()) * kCellSize;
     }

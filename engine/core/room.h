@@ -3,8 +3,8 @@
 // A room file is text: header lines `key = value`, then a [legend] that maps
 // terrain characters to kinds, a [terrain] grid of 20-px cells, an ordered
 // [entities] list of configured entities ("placed entity n" is the n-th line,
-// from 0) and [decoration]: static art painted with the terrain. The format is documented in assets/rooms/README.md. The parser
-// takes bytes, never a file, so it can be tested and fuzzed.
+// from 0) and [decoration]: static art painted with the terrain. The format is documented in
+// assets/rooms/README.md. The parser takes bytes, never a file, so it can be tested and fuzzed.
 #include <map>
 #include <string>
 #include <string_view>
@@ -41,7 +41,7 @@ struct Decoration {
 
 struct RoomDef {
     std::string name;
-    int width = 0, height = 0;  // px
+    int width = 0, height = 0;                      // px
     std::map<std::string, std::string> properties;  // header keys other than the size
     std::map<char, LegendEntry> legend;
     std::vector<std::string> terrain;  // rows of cells, top first

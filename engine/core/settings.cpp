@@ -21,13 +21,19 @@ bool to_number(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     if (end && *end == 0) return std::isfinite(out) && std::fabs(out) <= kMaxSetting;
-    if (s == "true") { out = 1; return true; }
-    if (s == "false") { out = 0; return true; }
+    if (s == "true") {
+        out = 1;
+        return true;
+    }
+    if (s == "false") {
+        out = 0;
+        return true;
+    }
     return false;
 }
 
 class SettingWriter final : public FieldVisitor {
-public:
+  public:
     SettingWriter(const std::string& key, const std::string& value, World& w)
         : key_(key), value_(value), world_(w) {}
     bool found = false;
@@ -78,7 +84,7 @@ public:
         if ((ok = s != nullptr)) v = s;
     }
 
-private:
+  private:
     template <class T>
     void list(const char* name, std::vector<T>& v) {
         if (key_ != name) return;
@@ -115,18 +121,28 @@ void World::apply_settings(Instance& inst, const Settings& s) {
         };
         if (key.rfind("timer", 0) == 0 && key.size() > 5) {
             int n = std::atoi(key.c_str() + 5);
-            if (n >= 0 && n < kTimerCount && num) inst.timer[n] = int(d);
-            else bad();
+            if (n >= 0 && n < kTimerCount && num)
+                inst.timer[n] = int(d);
+            else
+                bad();
             continue;
         }
         if (key == "sprite" || key == "mask") {
             const Sprite* spr = sprite_lookup ? sprite_lookup(value) : nullptr;
-            if (!spr) { bad(); continue; }
-            if (key == "sprite") inst.set_sprite(spr);
-            else inst.set_mask(spr);
+            if (!spr) {
+                bad();
+                continue;
+            }
+            if (key == "sprite")
+                inst.set_sprite(spr);
+            else
+                inst.set_mask(spr);
             continue;
         }
-        struct Builtin { const char* name; void (*set)(Instance&, double); };
+        struct Builtin {
+            const char* name;
+            void (*set)(Instance&, double);
+        };
         static const Builtin builtins[] = {
             {"x", [](Instance& i, double v) { i.x = v; }},
             {"y", [](Instance& i, double v) { i.y = v; }},
@@ -150,8 +166,10 @@ void World::apply_settings(Instance& inst, const Settings& s) {
         bool done = false;
         for (const Builtin& b : builtins) {
             if (key == b.name) {
-                if (num) b.set(inst, d);
-                else bad();
+                if (num)
+                    b.set(inst, d);
+                else
+                    bad();
                 done = true;
                 break;
             }
@@ -161,14 +179,18 @@ void World::apply_settings(Instance& inst, const Settings& s) {
             std::string hex = value[0] == '#' ? value.substr(1) : value;
             char* end = nullptr;
             unsigned long c = std::strtoul(hex.c_str(), &end, 16);
-            if (end && *end == 0 && !hex.empty()) inst.image_blend = uint32_t(c & 0xFFFFFF);
-            else bad();
+            if (end && *end == 0 && !hex.empty())
+                inst.image_blend = uint32_t(c & 0xFFFFFF);
+            else
+                bad();
             continue;
         }
         SettingWriter w(key, value, *this);
         inst.fields(w);
-        if (!w.found) report("settings of " + inst.kind->name + ": unknown setting " + key);
-        else if (!w.ok) bad();
+        if (!w.found)
+            report("settings of " + inst.kind->name + ": unknown setting " + key);
+        else if (!w.ok)
+            bad();
     }
 }
 
@@ -178,7 +200,7 @@ namespace zk {
 
 namespace {
 class NumberField final : public FieldVisitor {
-public:
+  public:
     NumberField(const char* name, double* set, double* get) : name_(name), set_(set), get_(get) {}
     bool found = false;
     void field(const char* n, double& v) override { visit(n, v); }
@@ -198,7 +220,7 @@ public:
     void field(const char*, std::vector<std::string>&) override {}
     void sprite_field(const char*, const Sprite*&) override {}
 
-private:
+  private:
     void visit(const char* n, double& v) {
         if (found || std::string_view(n) != name_) return;
         found = true;

@@ -173,7 +173,6 @@ const SineTable& sine() {
 
 constexpr float kTurn = 1.0f / 4294967296.0f;  // one phase step in turns
 
-
 struct Noise {
     uint32_t state;
     float next() {

@@ -12,9 +12,11 @@ std::vector<std::string_view> words(std::string_view s) {
     std::vector<std::string_view> out;
     size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+            ++i;
         size_t j = i;
-        while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j]))) ++j;
+        while (j < s.size() && !std::isspace(static_cast<unsigned char>(s[j])))
+            ++j;
         if (j > i) out.push_back(s.substr(i, j - i));
         i = j;
     }
@@ -62,9 +64,12 @@ bool InputScript::parse(std::string_view text, std::string& error) {
         if (w.size() != 3) return fail("expected FRAME KEY down|up");
         InputEvent e;
         if (!parse_uint(w[0], e.frame)) return fail("bad frame number '" + std::string(w[0]) + "'");
-        if (w[2] == "down") e.down = true;
-        else if (w[2] == "up") e.down = false;
-        else return fail("expected down or up, got '" + std::string(w[2]) + "'");
+        if (w[2] == "down")
+            e.down = true;
+        else if (w[2] == "up")
+            e.down = false;
+        else
+            return fail("expected down or up, got '" + std::string(w[2]) + "'");
         std::string_view k = w[1];
         if (k.rfind("pad:", 0) == 0) {
             std::string_view b = k.substr(4);
@@ -105,12 +110,16 @@ InputFrame InputScript::frame(uint64_t frame) {
         const InputEvent& e = events_[next_++];
         PadState& pad = state_.pads[0];
         switch (e.type) {
-            case InputEvent::Type::Key: state_.keys[int(e.key)] = e.down; break;
+            case InputEvent::Type::Key:
+                state_.keys[int(e.key)] = e.down;
+                break;
             case InputEvent::Type::PadButton:
                 pad.connected = true;
                 pad.buttons[int(e.button)] = e.down;
-                if (e.button == PadButton::LT) pad.axes[int(PadAxis::TriggerLeft)] = e.down ? 1.f : 0.f;
-                if (e.button == PadButton::RT) pad.axes[int(PadAxis::TriggerRight)] = e.down ? 1.f : 0.f;
+                if (e.button == PadButton::LT)
+                    pad.axes[int(PadAxis::TriggerLeft)] = e.down ? 1.f : 0.f;
+                if (e.button == PadButton::RT)
+                    pad.axes[int(PadAxis::TriggerRight)] = e.down ? 1.f : 0.f;
                 break;
             case InputEvent::Type::PadStick:
                 pad.connected = true;

@@ -28,7 +28,7 @@ struct InputEvent {
 };
 
 class InputScript {
-public:
+  public:
     // Parses a whole script; on the first bad line returns false with
     // "line N: ..." in `error`.
     bool parse(std::string_view text, std::string& error);
@@ -38,7 +38,7 @@ public:
     InputFrame frame(uint64_t frame);
     const std::vector<InputEvent>& events() const { return events_; }
 
-private:
+  private:
     std::vector<InputEvent> events_;
     size_t next_ = 0;
     InputFrame state_{};

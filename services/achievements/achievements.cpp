@@ -47,24 +47,28 @@ void achievement_report(Game& g, Progress progress, int value) {
     };
     constexpr int kAlways = std::numeric_limits<int>::min();
     static constexpr Step kSteps[7][3] = {
-        {{1, kAlways}, {2, 20}, {0, 0}},      // signs read
-        {{3, kAlways}, {4, 5}, {0, 0}},       // floors whose fountain was drunk from
-        {{5, 50}, {6, 250}, {7, 1000}}, // cores struck
-        {{8, 5}, {9, 25}, {10, 125}},   // hit points regained
-        {{11, kAlways}, {0, 0}, {0, 0}},      // a clear after four or more hits
-        {{12, kAlways}, {0, 0}, {0, 0}},      // the final boss defeated
-        {{13, kAlways}, {14, 5}, {15, 13}},   // perfect tower floors
+        {{1, kAlways}, {2, 20}, {0, 0}},     // signs read
+        {{3, kAlways}, {4, 5}, {0, 0}},      // floors whose fountain was drunk from
+        {{5, 50}, {6, 250}, {7, 1000}},      // cores struck
+        {{8, 5}, {9, 25}, {10, 125}},        // hit points regained
+        {{11, kAlways}, {0, 0}, {0, 0}},     // a clear after four or more hits
+        {{12, kAlways}, {0, 0}, {0, 0}},     // the final boss defeated
+        {{13, kAlways}, {14, 5}, {15, 13}},  // perfect tower floors
     };
     if (kind < 1 || kind > 7) return;
     for (const Step& s : kSteps[kind - 1]) {
         if (s.achievement > 0 && value >= s.at_least) achievement_clear(g, s.achievement);
     }
     // Steam keeps a statistic beside five of the kinds, set on every report.
-    static const char* const kStats[7] = {"STAT_ZARKENLY_02", "STAT_ZARKENLY_04", "STAT_ZARKENLY_07",
-                                          "STAT_ZARKENLY_10", nullptr, nullptr, "STAT_ZARKENLY_15"};
+    static const char* const kStats[7] = {"STAT_ZARKENLY_02",
+                                          "STAT_ZARKENLY_04",
+                                          "STAT_ZARKENLY_07",
+                                          "STAT_ZARKENLY_10",
+                                          nullptr,
+                                          nullptr,
+                                          "STAT_ZARKENLY_15"};
     if (kStats[kind - 1] && g.global.runtime_type == kRuntimeDesktop)
         g.platform.stat_set(kStats[kind - 1], value);
 }
-
 
 }  // namespace zk

@@ -19,10 +19,10 @@
 
 #include "core/audio/audio.h"
 #include "core/game.h"
-#include "play/sim_hooks.h"
-#include "play/validation/room_validator.h"
 #include "engine/audio/wav.h"
 #include "platform/headless/headless_platform.h"
+#include "play/sim_hooks.h"
+#include "play/validation/room_validator.h"
 
 namespace zk {
 namespace {

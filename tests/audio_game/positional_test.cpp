@@ -51,9 +51,7 @@ class PositionalSound : public ::testing::Test {
     }
     objAudioEmitter* emitter(InstanceId id) { return game.world.find_as<objAudioEmitter>(id); }
     float gain_of(const objAudioEmitter& e) { return game.audio.mixer().gain(e.voice()); }
-    Instance* create_pause_holder() {
-        return game.world.create<tstPause>(0, 0);
-    }
+    Instance* create_pause_holder() { return game.world.create<tstPause>(0, 0); }
 
     HeadlessPlatform platform;
     Game game;

@@ -9,14 +9,14 @@
 #include <fstream>
 #include <future>
 
-#include "play/boot/boot.h"
-#include "play/debug/debug_overlay.h"
 #include "core/display/screen_mode.h"
 #include "core/floors/floor_registry.h"
 #include "core/game.h"
-#include "state/protected/variables.h"
 #include "persistence/save_system.h"
 #include "platform/headless/headless_platform.h"
+#include "play/boot/boot.h"
+#include "play/debug/debug_overlay.h"
+#include "state/protected/variables.h"
 
 namespace zk {
 namespace {

@@ -11,7 +11,7 @@ namespace {
 
 class tstBlock : public Instance {
     ZK_KIND_BODY(tstBlock)
-public:
+  public:
     void on_create() override { set_mask_box(0, 0, 15, 15); }
 };
 ZK_KIND_ROOT(tstBlock);
@@ -23,7 +23,7 @@ ZK_KIND(tstBlockB, tstBlock);
 
 class tstProbe : public Instance {
     ZK_KIND_BODY(tstProbe)
-public:
+  public:
     void on_create() override { set_mask_box(-4, -4, 4, 4); }
 };
 ZK_KIND_ROOT(tstProbe);
@@ -31,7 +31,8 @@ ZK_KIND_ROOT(tstProbe);
 std::vector<InstanceId> brute(World& w, const Box& b, const Kind* k, const Instance* ex) {
     std::vector<InstanceId> out;
     for (auto& i : w.all_instances())
-        if (i.get() != ex && i->active() && i->is_a(k) && i->box().overlaps(b)) out.push_back(i->id);
+        if (i.get() != ex && i->active() && i->is_a(k) && i->box().overlaps(b))
+            out.push_back(i->id);
     return out;
 }
 
@@ -44,8 +45,9 @@ TEST(SpatialIndex, MatchesBruteForceUnderRandomMotion) {
     w.start_room_def(d);
     Rng r(11);
     for (int i = 0; i < 400; ++i) {
-        Instance* b = i % 3 ? static_cast<Instance*>(w.create<tstBlock>(r.random(1000), r.random(800)))
-                            : w.create<tstBlockB>(r.random(1000), r.random(800));
+        Instance* b =
+            i % 3 ? static_cast<Instance*>(w.create<tstBlock>(r.random(1000), r.random(800)))
+                  : w.create<tstBlockB>(r.random(1000), r.random(800));
         b->hspeed = r.random_range(-9, 9);
         b->vspeed = r.random_range(-9, 9);
     }
@@ -58,16 +60,20 @@ TEST(SpatialIndex, MatchesBruteForceUnderRandomMotion) {
         for (auto& i : w.all_instances()) {
             if (!i->alive() || i.get() == probe) continue;
             double u = r.real();
-            if (u < 0.02) i->image_xscale = r.random_range(0.5, 6);
-            else if (u < 0.03) i->x = r.random_range(-3000, 4000);
-            else if (u < 0.035) i->destroy();
+            if (u < 0.02)
+                i->image_xscale = r.random_range(0.5, 6);
+            else if (u < 0.03)
+                i->x = r.random_range(-3000, 4000);
+            else if (u < 0.035)
+                i->destroy();
         }
         for (int q = 0; q < 50; ++q) {
             double px = r.random_range(-200, 1200), py = r.random_range(-200, 1000);
             const Kind* k = q % 2 ? kind_of<tstBlock>() : kind_of<tstBlockB>();
             w.place_all(*probe, px, py, k, got);
             std::vector<InstanceId> ids;
-            for (auto* g : got) ids.push_back(g->id);
+            for (auto* g : got)
+                ids.push_back(g->id);
             auto want = brute(w, probe->box_at(px, py), k, probe);
             ASSERT_EQ(ids, want) << "frame " << frame << " query " << q;
             Instance* first = w.place(*probe, px, py, k);

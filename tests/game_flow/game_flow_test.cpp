@@ -10,10 +10,10 @@
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
 #include "core/game_flow/score_counter.h"
-#include "play/hud/hud.h"
-#include "state/protected/variables.h"
 #include "platform/headless/headless_platform.h"
+#include "play/hud/hud.h"
 #include "player/aftermath.h"
+#include "state/protected/variables.h"
 
 namespace zk {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "state/globals.h"
 #include "core/localisation/font_atlas.h"
 #include "core/localisation/language_data.h"
 #include "core/localisation/utf8.h"
+#include "state/globals.h"
 
 namespace zk {
 namespace {

@@ -470,8 +470,8 @@ TEST(MusicTrackTails, EveryTrackRingsOutWellInsideTheCap) {
     for (const char* name : kTracks) {
         SCOPED_TRACE(name);
         std::string err;
-        auto s = parse_score(read_file(std::string(ZK_SOURCE_DIR) + "/assets/music/" + name + ".mus"),
-                             err);
+        auto s = parse_score(
+            read_file(std::string(ZK_SOURCE_DIR) + "/assets/music/" + name + ".mus"), err);
         ASSERT_TRUE(s) << err;
         EXPECT_LT(music::layout_of(*s).tail, int64_t(0.75 * music::kMaxTailSeconds * kSampleRate));
     }

@@ -7,16 +7,16 @@
 
 #include "core/game.h"
 #include "core/messages.h"
-#include "play/hud/hud.h"
-#include "state/protected/variables.h"
 #include "enemies/enemy_base.h"
 #include "engine/core/room.h"
+#include "physics/movement.h"
+#include "physics/terrain.h"
 #include "platform/headless/headless_platform.h"
+#include "play/hud/hud.h"
 #include "player/aftermath.h"
 #include "player/attack.h"
-#include "physics/movement.h"
 #include "player/player.h"
-#include "physics/terrain.h"
+#include "state/protected/variables.h"
 #include "tests/player/stand_ins.h"
 
 namespace zk {
@@ -259,7 +259,9 @@ class tstFountain : public Instance {
         image_speed = 0.5;
     }
     void fields(FieldVisitor& v) override { v.field("drink", drink); }
-    static void describe(KindSetup<tstFountain>& k) { k.answer<FountainDrunk>(&tstFountain::drunk); }
+    static void describe(KindSetup<tstFountain>& k) {
+        k.answer<FountainDrunk>(&tstFountain::drunk);
+    }
     // As the fountain will: drunk, it shows its last frame.
     void drunk(FountainDrunk&) {
         drink = 1;

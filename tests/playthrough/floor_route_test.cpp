@@ -5,9 +5,9 @@
 
 #include "core/floors/floor_registry.h"
 #include "core/game_flow/game_flow.h"
+#include "platform/headless/headless_platform.h"
 #include "play/sim_hooks.h"
 #include "play/validation/room_validator.h"
-#include "platform/headless/headless_platform.h"
 
 namespace zk {
 namespace {

@@ -17,12 +17,12 @@ TEST(RoomDressing, EveryRealRoomKeepsTheDressingRules) {
     if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is needed for the dressing check";
     std::string rooms;
     for (const auto& e : fs::directory_iterator(root + "/assets/rooms")) {
-        if (e.path().extension() == ".room")
-            rooms += " '" + e.path().string() + "'";
+        if (e.path().extension() == ".room") rooms += " '" + e.path().string() + "'";
     }
-    const std::string out = ::testing::TempDir() + "/zk-dressing-" + std::to_string(::getpid()) + ".txt";
-    const std::string cmd = "/usr/bin/python3 '" + root + "/tools/rooms/check_decoration.py'" + rooms +
-                            " > '" + out + "' 2>&1";
+    const std::string out =
+        ::testing::TempDir() + "/zk-dressing-" + std::to_string(::getpid()) + ".txt";
+    const std::string cmd = "/usr/bin/python3 '" + root + "/tools/rooms/check_decoration.py'" +
+                            rooms + " > '" + out + "' 2>&1";
     const int rc = std::system(cmd.c_str());
     EXPECT_EQ(rc, 0) << "see " << out;
 }

@@ -9,11 +9,11 @@
 #include "enemies/enemy_base.h"
 #include "enemies/missiles.h"
 #include "enemies/regular.h"
+#include "physics/effects.h"
+#include "physics/terrain.h"
 #include "platform/headless/headless_platform.h"
 #include "stage/cores.h"
 #include "stage/door.h"
-#include "physics/effects.h"
-#include "physics/terrain.h"
 
 namespace zk {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "core/game.h"
 #include "engine/core/room.h"
-#include "platform/headless/headless_platform.h"
 #include "physics/effects.h"
 #include "physics/terrain.h"
+#include "platform/headless/headless_platform.h"
 
 namespace zk {
 namespace {
