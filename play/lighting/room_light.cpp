@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "core/game.h"
 #include "core/messages.h"
@@ -57,7 +59,59 @@ double torch_flicker(const objTorch& t) {
     return std::cos(std::round(t.image_index) / kPi);
 }
 
+// Where output pixel i of a line `out` long samples a line `in` long
+// scaled by `level`, as smooth sampling does it: the two source pixels and
+// the second one's weight out of 256.
+struct Tap {
+    int a, b, w;
+};
+void taps(int out, int in, int level, std::vector<Tap>& t) {
+    t.resize(size_t(out));
+    for (int i = 0; i < out; ++i) {
+        const double u = (i + 0.5) / level - 0.5;
+        const int k = int(std::floor(u));
+        const int w = int(std::lround((u - k) * 256));
+        t[size_t(i)] = {std::clamp(k, 0, in - 1), std::clamp(k + 1, 0, in - 1), w};
+    }
+}
+
 }  // namespace
+
+void objRoomLight::upscale_map(int vw, int vh) {
+    const Image& src = map_.surface.image();
+    Surface& out = shade_.surface;
+    if (out.width() != vw || out.height() != vh) out.create(vw, vh);
+    Image& dst = out.image();
+    std::vector<Tap> across, down;
+    taps(vw, src.w, level, across);
+    taps(vh, src.h, level, down);
+    // Across each map row first, then down between two of those rows.
+    const size_t stride = size_t(vw) * 4;
+    std::vector<uint8_t> rows(size_t(src.h) * stride);
+    for (int y = 0; y < src.h; ++y) {
+        const uint8_t* s = src.at(0, y);
+        uint8_t* d = &rows[size_t(y) * stride];
+        for (int x = 0; x < vw; ++x) {
+            const Tap t = across[size_t(x)];
+            const uint8_t* pa = s + t.a * 4;
+            const uint8_t* pb = s + t.b * 4;
+            const unsigned wa = unsigned(256 - t.w), wb = unsigned(t.w);
+            for (int c = 0; c < 4; ++c)
+                d[c] = uint8_t((pa[c] * wa + pb[c] * wb + 128) >> 8);
+            d += 4;
+        }
+    }
+    for (int y = 0; y < vh; ++y) {
+        const Tap t = down[size_t(y)];
+        const uint8_t* ra = &rows[size_t(t.a) * stride];
+        const uint8_t* rb = &rows[size_t(t.b) * stride];
+        const uint16_t wa = uint16_t(256 - t.w), wb = uint16_t(t.w);
+        uint8_t* d = dst.at(0, y);
+        // The map is opaque, so the alpha bytes stay 255 this way too.
+        for (size_t i = 0; i < stride; ++i)
+            d[i] = uint8_t((uint32_t(ra[i]) * wa + uint32_t(rb[i]) * wb + 128) >> 8);
+    }
+}
 
 int objRoomLight::ambient_hue(int tileset) {
     switch (tileset) {
@@ -219,10 +273,14 @@ void objRoomLight::on_draw(Renderer& r) {
     map.invert_rgb();
 
     // Still adding: the glows go straight onto the room.
+    r.set_bilinear(false);
     paint_glows(r);
-    // room x (1 - inverted map) = room x map.
+    r.set_bilinear(true);
+    // room x (1 - inverted map) = room x map, the map brought smoothly to
+    // the view's size first: one unscaled draw is a row copy.
+    upscale_map(v.width, v.height);
     r.set_blend(BlendMode::Subtract);
-    r.draw_surface_ext(map, cam_x, cam_y, level, level, 0, kWhite, 1);
+    r.draw_surface(shade_.surface, cam_x, cam_y);
     r.set_blend(BlendMode::Normal);
     r.set_bilinear(was_bilinear);
 }

@@ -47,7 +47,10 @@ class objRoomLight : public Instance {
 
     // Frees the light map (the view changed size); the next drawing makes a
     // new one.
-    void drop_surface() { map_.surface.free(); }
+    void drop_surface() {
+        map_.surface.free();
+        shade_.surface.free();
+    }
     const Surface& map() const { return map_.surface; }
 
   private:
@@ -61,7 +64,11 @@ class objRoomLight : public Instance {
     };
     void paint_lights(Renderer& r);
     void paint_glows(Renderer& r);
+    // The inverted map brought to the view's size with smooth sampling, so
+    // the darkening is one unscaled draw.
+    void upscale_map(int view_width, int view_height);
     MapSurface map_;
+    MapSurface shade_;
     ZK_FIELDS(objRoomLight, level, width, height, light_delta, ambient_color);
 };
 
