@@ -16,10 +16,11 @@ if [ "$fix" = 1 ]; then
   clang-format -i "${files[@]}"
   exit 0
 fi
-bad=()
-for f in "${files[@]}"; do
-  if ! clang-format --dry-run -Werror "$f" >/dev/null 2>&1; then bad+=("$f"); fi
-done
+# clang-format names every file that differs in its complaints; run the
+# files in parallel batches.
+mapfile -t bad < <(printf '%s\0' "${files[@]}" |
+  xargs -0 -P "$(nproc)" -n 16 clang-format --dry-run -Werror 2>&1 >/dev/null |
+  sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
 if [ ${#bad[@]} -gt 0 ]; then
   printf '%s\n' "${bad[@]}"
   echo "check_format: ${#bad[@]} file(s) differ from .clang-format; run tools/checks/check_format.sh --fix" >&2
