@@ -77,6 +77,8 @@ def main():
     for mod in (hero, cores, tiles, hud, effects, enemies, missiles, emitters, gimmicks):
         mod.build()
     enemies_regular.build()
+    import hazards  # noqa: E402  (spikes, the spiked ball, the stop line's shade, the arrow trap)
+    hazards.build()
     water_light.build()
     import bosses_1_4  # noqa: E402  (the bosses of floors 1 to 4 and the boss gauge)
     bosses_1_4.build()
