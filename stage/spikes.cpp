@@ -130,8 +130,10 @@ void objSpikyBall::on_room_cleared(RoomCleared&) {
 }
 
 void objSpikyBall::on_state_key(StateKeyQuery& q) {
-    q.add_cell(x, 10);
-    q.add_cell(y, 10);
+    // Coarse: a ball only ever costs a hit, and finer cells would make every
+    // moment of its patrol a state of its own.
+    q.add_cell(x, 40);
+    q.add_cell(y, 40);
 }
 
 // [SECTION] Rising spikes

@@ -51,14 +51,14 @@ def iron_spike(img, x0, x1, tip_y, base_y):
         if right < left:
             left = right = int(cx)
         for x in range(left, right + 1):
-            if x <= cx - 1.5:
-                c = "6"
+            if x == left and right - left >= 2:
+                c = "7"
             elif x <= cx - 0.5:
-                c = "5"
+                c = "6"
             elif x <= cx + 0.5:
-                c = "4"
+                c = "5"
             else:
-                c = "3"
+                c = "4"
             A.put(img, x, y, c)
         if i >= height - 1:
             # the point catches the moon
@@ -178,13 +178,13 @@ def switch_frames():
         A.hline(img, 0, 19, 17, "3")
         drop = 2 if state == "pressed" else 0
         top = 13 + drop
-        plate = "N" if state != "off" else "3"
-        plate_hi = "z" if state == "lit" else ("4" if state == "off" else "N")
-        plate_lo = "n" if state != "off" else "2"
+        plate = "N" if state != "off" else "4"
+        plate_hi = "z" if state == "lit" else ("5" if state == "off" else "N")
+        plate_lo = "n" if state != "off" else "3"
         A.rect(img, 2, top, 17, 16 if drop == 0 else 17, plate)
         A.hline(img, 2, 17, top, plate_hi)
         A.hline(img, 2, 17, 16 if drop == 0 else 17, plate_lo)
-        mark = {"lit": "Y", "off": "1", "pressed": "j"}[state]
+        mark = {"lit": "Y", "off": "2", "pressed": "j"}[state]
         arrow_mark(img, 9, top + 2 if drop == 0 else top + 1, mark, plate_lo)
         if state == "lit":
             # the light spills up from the plate
