@@ -14,6 +14,7 @@
 #include "physics/effects.h"
 #include "stage/cores.h"
 #include "stage/door.h"
+#include "stage/orbs.h"
 
 namespace zk {
 
@@ -164,8 +165,8 @@ void objEnP::death_effect() {
             if (g.global.is_music_on) room_music_change(g, "sndBossClear");
             audio_play_sound(g, "sndBossDead");
             double h = sprite() ? sprite()->height : 0;
-            if (const Kind* orb = role_kind<RoleOrb>()) {
-                Instance* o = w.create_kind(orb, centre_x(), y + h - 10);
+            {
+                auto* o = w.create<objOrb>(centre_x(), y + h - 10);
                 o->depth = depth - 1;
                 o->set_sprite(&g.sprites.get("sprOrbs"));
                 o->image_index = orb_frame();

@@ -23,9 +23,6 @@
 
 namespace zk {
 
-// The orb a story boss leaves, which the hero collects to clear the floor.
-ZK_ROLE(RoleOrb);
-
 class objEnP : public Instance {
     ZK_KIND_BODY(objEnP)
   public:

@@ -14,8 +14,6 @@
 
 namespace zk {
 
-// The orb plays RoleOrb for the story bosses above; the binding is made in
-// play, which sees both the stage and the enemies.
 ZK_KIND_ROOT(objOrb);
 ZK_KIND_ROOT(objOrbGet);
 

@@ -1,6 +1,6 @@
 #pragma once
 // [SECTION] The orb
-// A story boss leaves an orb where it falls (it makes one through RoleOrb).
+// A story boss leaves an orb where it falls.
 // The orb rises 40 px over its first 40 frames, then bobs; three coloured
 // rings of light trail round it, sparks drift off it and it flashes white
 // every 40 frames. Once risen the hero can take it (his rule, player.cpp):

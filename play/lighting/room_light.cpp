@@ -21,6 +21,7 @@
 #include "stage/door.h"
 #include "stage/gimmicks.h"
 #include "stage/hazards.h"
+#include "stage/orbs.h"
 #include "stage/tile_layer.h"
 
 namespace zk {
@@ -191,8 +192,7 @@ void objRoomLight::paint_lights(Renderer& r) {
     });
     w.with<objEnmis>(
         [&](objEnmis& m) { add_light(r, light, m.x, m.y, 2.5, 2.5, 0, 0xB0B0B0, m.image_alpha); });
-    if (const Kind* orb = role_kind<RoleOrb>())
-        w.with(orb, [&](Instance& o) { add_light(r, light, o.x, o.y, 3, 3, 0, 0xFFFFFF, 1); });
+    w.with<objOrb>([&](objOrb& o) { add_light(r, light, o.x, o.y, 3, 3, 0, 0xFFFFFF, 1); });
     w.with<objLightning>([&](objLightning& l) {
         const double a = rad(l.image_angle);
         add_light(r, centred, l.x + 4 * std::cos(a), l.y - 4 * std::sin(a),

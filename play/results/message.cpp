@@ -10,15 +10,11 @@
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/utf8.h"
-#include "stage/orbs.h"
 
 namespace zk {
 
 ZK_KIND_ROOT(objMessage);
 ZK_KIND_PLAYS(objMessage, RoleMessage);
-// The boss's orb is a stage kind, below the enemies that ask for it by role;
-// play sees both and makes the match here.
-ZK_KIND_PLAYS(objOrb, RoleOrb);
 
 namespace {
 
