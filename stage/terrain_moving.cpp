@@ -10,6 +10,8 @@
 #include "engine/render/sprite.h"
 #include "physics/effects.h"
 #include "stage/cores.h"
+#include "stage/gimmicks.h"
+#include "stage/signs.h"
 
 namespace zk {
 
@@ -184,6 +186,10 @@ void objRailHorizontal::on_create() {
 
 void objBottomWall::describe(KindSetup<objBottomWall>& k) {
     k.contact<objCoreP>(&objBottomWall::touch_core);
+    k.contact<objFountain>(&objBottomWall::touch_fountain);
+    k.contact<objSpring>(&objBottomWall::touch_spring);
+    k.contact<objSign>(&objBottomWall::touch_sign);
+    k.contact<objTorch>(&objBottomWall::touch_torch);
 }
 
 void objBottomWall::on_create() {
@@ -199,10 +205,30 @@ void objBottomWall::place(double top) {
     image_yscale = std::max(1.0, (w.room_height + kCellSize - top) / kCellSize);
 }
 
+void objBottomWall::swallow(Instance& what, double offset) {
+    if (!what.alive()) return;
+    if (auto* d = world->create<objDust3>(what.x + offset, what.y + offset)) d->depth = -5;
+    what.destroy();
+}
+
 void objBottomWall::touch_core(objCoreP& core) {
-    if (!core.alive()) return;
-    if (auto* d = world->create<objDust3>(core.x, core.y)) d->depth = -5;
-    core.destroy();
+    swallow(core, 0);
+}
+
+void objBottomWall::touch_fountain(objFountain& f) {
+    swallow(f, 0);
+}
+
+void objBottomWall::touch_spring(objSpring& s) {
+    swallow(s, 10);
+}
+
+void objBottomWall::touch_sign(objSign& s) {
+    swallow(s, 10);
+}
+
+void objBottomWall::touch_torch(objTorch& t) {
+    swallow(t, 0);
 }
 
 }  // namespace zk

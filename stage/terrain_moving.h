@@ -14,6 +14,10 @@ namespace zk {
 
 class objCoreP;
 class objCoreTrigger;
+class objFountain;
+class objSpring;
+class objSign;
+class objTorch;
 
 // [SECTION] Flip floor
 // Solid (frame 0) and passable (frame 1) by turns, 180 frames each. Its
@@ -100,8 +104,10 @@ class objRailHorizontal : public Instance {
 // room, its top 20 px below their line, and reaching down past the room's
 // bottom so nothing it passes over is missed. The movement routines lift
 // every hero-like mover whose feet are below its top onto it, and the hero
-// is crushed landing on it under a wall. It swallows the cores it touches,
-// each in a puff of smoke. It draws nothing: the spikes draw it.
+// is crushed landing on it under a wall. It swallows the stage objects it
+// touches, each in a puff of smoke: fountains and cores at their position,
+// springs and signs at their centre, torches at their position. It draws
+// nothing: the spikes draw it.
 class objBottomWall : public objSolidParent {
     ZK_KIND_BODY(objBottomWall)
   public:
@@ -111,6 +117,14 @@ class objBottomWall : public objSolidParent {
     // Puts its top at `top` and stretches it over the room below.
     void place(double top);
     void touch_core(objCoreP& core);
+    void touch_fountain(objFountain& f);
+    void touch_spring(objSpring& s);
+    void touch_sign(objSign& s);
+    void touch_torch(objTorch& t);
+
+  private:
+    // Removes `what` with a puff `offset` px right of and below its position.
+    void swallow(Instance& what, double offset);
 };
 
 }  // namespace zk

@@ -435,5 +435,36 @@ TEST_F(Terrain, RisingFloorSwallowsTheCoresItReaches) {
     EXPECT_EQ(w().count<objDust3>(), puffs + 2);
 }
 
+TEST_F(Terrain, RisingFloorSwallowsTheStageObjectsItReaches) {
+    struct Case {
+        const char* entity;  // placed at (100, 300)
+        double puff_dx;      // px from its position to the puff
+    };
+    const Case cases[] = {
+        {"objFountain", 0}, {"objCore", 0},  {"objRedCore", 0},
+        {"objSpring", 10},  {"objSign", 10}, {"objTorch", 0},
+    };
+    for (const Case& c : cases) {
+        enter(std::string(c.entity) + " 100 300\n");
+        Instance* it = w().placed_entity(0);
+        ASSERT_NE(it, nullptr) << c.entity;
+        const Kind* kind = it->kind;
+        auto* floor = w().create<objBottomWall>(0, 0);
+        // Its top still below the object's box: nothing happens.
+        floor->place(it->bbox_bottom() + 1);
+        run(1);
+        ASSERT_EQ(w().count(kind), 1) << c.entity;
+        floor->place(it->bbox_bottom());
+        const int puffs = w().count<objDust3>();
+        run(1);
+        EXPECT_EQ(w().count(kind), 0) << c.entity;
+        ASSERT_EQ(w().count<objDust3>(), puffs + 1) << c.entity;
+        Instance* puff = w().nth(kind_of<objDust3>(), puffs);
+        EXPECT_NEAR(puff->xstart, 100 + c.puff_dx, 1e-9) << c.entity;
+        EXPECT_NEAR(puff->ystart, 300 + c.puff_dx, 1e-9) << c.entity;
+        EXPECT_EQ(puff->depth, -5) << c.entity;
+    }
+}
+
 }  // namespace
 }  // namespace zk
