@@ -16,6 +16,7 @@
 #include "engine/render/png.h"
 #include "platform/headless/headless_platform.h"
 #include "play/hud/hud.h"
+#include "play/lighting/room_light.h"
 #include "player/player.h"
 #include "stage/door.h"
 #include "state/protected/variables.h"
@@ -695,6 +696,9 @@ TEST(HudDrawing, NothingButTheArrowsWhileTheHudIsClearAndNoHeartsInTheTutorial) 
     g.max_hp = variable_create(g, rng, 3);
     objUI* ui = h.make_hud();
     h.enter_room(0, 101);
+    // Only the HUD's own drawing counts here: the room's light and its glows
+    // are left out.
+    h.game.world.with<objRoomLight>([](objRoomLight& l) { l.visible = false; });
     ui->image_alpha = 0;
     h.game.draw();
     EXPECT_EQ(lit_pixels(h.game.view_surface, 0, 0, 287, 359), 0);

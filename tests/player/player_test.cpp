@@ -13,6 +13,7 @@
 #include "physics/terrain.h"
 #include "platform/headless/headless_platform.h"
 #include "play/hud/hud.h"
+#include "play/lighting/room_light.h"
 #include "player/aftermath.h"
 #include "player/attack.h"
 #include "player/player.h"
@@ -501,6 +502,9 @@ Region region_of(Game& g, const objPlayer& p) {
 
 TEST_F(Hero, DrawnWhiteWhileFlashingAndBlinkingWhileInvincible) {
     objPlayer* p = enter();
+    // The room's light shades him by where he stands; this is about his own
+    // pixels, so the room is left unlit.
+    w().with<objRoomLight>([](objRoomLight& l) { l.visible = false; });
     run(20);       // in the air, away from the floor's art
     p->invin = 2;  // blink phase: not drawn
     const Region hidden = region_of(g(), *p);
