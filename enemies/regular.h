@@ -17,15 +17,6 @@ namespace zk {
 
 class objEnmis;
 
-// [SECTION] Messages
-
-// The switching enemy (objEn35) floods or drains the room: a water body whose
-// target level is its start level takes `level` as its target, one whose
-// target is `level` takes its start level back. Answered by the water.
-struct WaterLevelToggle {
-    double level = 80;  // px, the flooded surface line
-};
-
 // [SECTION] Common parts
 
 // Every shooting regular enemy: boss kind 0, 1 hit point, the look sprEnN

@@ -12,6 +12,7 @@
 #include "engine/core/world.h"
 #include "physics/effects.h"
 #include "stage/cores.h"
+#include "stage/water.h"
 
 namespace zk {
 

@@ -24,6 +24,7 @@
 #include "physics/effects.h"
 #include "platform/headless/headless_platform.h"
 #include "stage/cores.h"
+#include "stage/water.h"
 
 namespace zk {
 namespace {
@@ -824,6 +825,26 @@ TEST_F(RegularEnemyTest, En35WithNotwhipNeverFiresButStillSwitchesTheWater) {
     EXPECT_EQ(w.frames, (std::vector<int>{50, 290, 530, 770}));
     for (double l : w.levels)
         EXPECT_EQ(l, 80);
+}
+
+TEST_F(RegularEnemyTest, En35FloodsAndDrainsTheRoomsWater) {
+    enter_one("objEn35", "notwhip=1");
+    auto* w = game.world.create<objWater>(0, 240);
+    ASSERT_EQ(w->start_y, 240);
+    run_to(49);
+    EXPECT_EQ(w->target_y, 240);
+    run_to(50);
+    EXPECT_EQ(w->target_y, 80) << "flooded up to 80";
+    run_to(289);
+    EXPECT_EQ(w->target_y, 80);
+    run_to(290);
+    EXPECT_EQ(w->target_y, 240) << "drained back to where it was placed";
+    run_to(530);
+    EXPECT_EQ(w->target_y, 80);
+    // Water a boss has sent elsewhere is left alone.
+    w->target_y = 150;
+    run_to(770);
+    EXPECT_EQ(w->target_y, 150);
 }
 
 TEST_F(RegularEnemyTest, En35SweepsItsStreamFromNinety) {
