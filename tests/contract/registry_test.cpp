@@ -24,7 +24,6 @@ const std::set<std::string> kRolesToBeBuilt = {
     "RoleStageClear",
     "RoleLifeUp",
     "RolePause",
-    "RoleRisingFloor",
     // the HUD's pieces
     "RolePauseButton",
     "RoleFloorBanner",
