@@ -129,6 +129,12 @@ void BossBase::on_create() {
     timer[b.first_timer] = b.first_at;
 }
 
+void BossBase::enemy_timer(int n) {
+    running_timer_ = n;
+    boss_timer(n);
+    running_timer_ = -1;
+}
+
 int BossBase::orb_frame() const {
     return boss_orb_frame_for(info_->look);
 }

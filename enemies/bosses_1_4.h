@@ -44,7 +44,7 @@ class FairyBoss : public BossBase {
 
   protected:
     FairyBoss(const char* kind, const FairySteps& steps) : BossBase(kind), steps_(&steps) {}
-    void enemy_timer(int n) override;
+    void boss_timer(int n) override;
 
   private:
     const FairySteps* steps_;
@@ -96,8 +96,8 @@ class objBoss2F : public MermaidBoss {
     void on_draw(Renderer& r) override;
 
   protected:
-    void enemy_step() override;
-    void enemy_timer(int n) override;
+    void enemy_begin_step() override;
+    void boss_timer(int n) override;
     void on_clear_all() override;
     void on_blast() override;
     ZK_FIELDS(objBoss2F, attack_type, warning_value);
@@ -116,7 +116,7 @@ class objBoss2FA : public MermaidBoss {
     void on_draw(Renderer& r) override;
 
   protected:
-    void enemy_timer(int n) override;
+    void boss_timer(int n) override;
     void on_clear_all() override;
     ZK_FIELDS(objBoss2FA, attack_type, attack_type2, lockon, dir);
 };
@@ -156,7 +156,7 @@ class objBoss3F : public MinotaurBoss {
     void on_draw(Renderer& r) override;
 
   protected:
-    void enemy_timer(int n) override;
+    void boss_timer(int n) override;
     void on_clear_all() override;
 };
 
@@ -170,7 +170,7 @@ class objBoss3FA : public MinotaurBoss {
     void on_draw(Renderer& r) override;
 
   protected:
-    void enemy_timer(int n) override;
+    void boss_timer(int n) override;
     ZK_FIELDS(objBoss3FA, dir);
 };
 
@@ -211,7 +211,7 @@ class objBoss4F : public SphinxBoss {
     void on_draw(Renderer& r) override;
 
   protected:
-    void enemy_timer(int n) override;
+    void boss_timer(int n) override;
     void on_clear_all() override;
 };
 
@@ -223,7 +223,7 @@ class objBoss4FA : public SphinxBoss {
     void on_draw(Renderer& r) override;
 
   protected:
-    void enemy_timer(int n) override;
+    void boss_timer(int n) override;
 };
 
 // The frames to a feint's next flip with `count` flips left: 3 + spread ·

@@ -502,10 +502,16 @@ TEST_F(MermaidTest, ChallengeFirstFloodElevenSideShotsThenBeamsThenEight) {
     };
     EXPECT_EQ(side_shots(0, 700), 11);
     EXPECT_EQ(water().frames[1], 660);
-    // Five aimed triples alongside the flood.
+    // Five aimed triples alongside the flood; the side shots (faded in) go on
+    // meanwhile, and the fourth triple comes in the frame of the ninth.
     const Group triple = aimed(3, kPlain, "sprEnMis2", 0, 0, 1.75, 0.35);
-    for (int f : {150, 290, 430, 570, 710})
-        expect_volley({f, {triple}}, shots_at(f));
+    for (int f : {150, 290, 430, 570, 710}) {
+        std::vector<Seen> aimed_only;
+        for (const Seen& s : shots_at(f))
+            if (s.alpha != 0) aimed_only.push_back(s);
+        expect_volley({f, {triple}}, aimed_only);
+    }
+    EXPECT_EQ(side_shots(570, 570), 1);
     // Four charges and beams, the rings turned 0, 10, 20, 30.
     for (int k = 0; k < 4; ++k) {
         const int charge = 840 + 200 * k, beam = charge + 60;
@@ -758,7 +764,9 @@ TEST_F(SphinxTest, ChallengeOrbsBurstIntoGrowingRingsAndTheHorizontalLasersReach
         }
     EXPECT_EQ(turned, 8);
     game.world.with<objLaser>([&](objLaser& l) {
-        if (l.image_angle == 90) EXPECT_GT(l.end_x(), l.x);
+        if (l.image_angle == 90) {
+            EXPECT_GT(l.end_x(), l.x);
+        }
     });
 }
 
@@ -829,8 +837,10 @@ TEST_F(BossGaugeTest, OpensOverFortyFramesAndItsTrailHoldsThreeFramesThenShrinks
     EXPECT_NEAR(trail[1], 1.0, 1e-12);
     EXPECT_NEAR(trail[2], 1.0 - 0.003, 1e-12);
     EXPECT_NEAR(trail[3], 1.0 - 0.006, 1e-12);
-    // it meets the fill after (1 - 11/12) / 0.003 = 27.8 frames, then vanishes
-    EXPECT_NEAR(trail[29], 1.0 - 0.003 * 28, 1e-9);
+    // (1 - 11/12) / 0.003 = 27.8: after 27 steps the next one would pass the
+    // fill, so the trail vanishes instead
+    EXPECT_NEAR(trail[28], 1.0 - 0.003 * 27, 1e-9);
+    EXPECT_EQ(trail[29], 0);
     EXPECT_EQ(trail[30], 0);
     run_to(frame() + 30);
     EXPECT_EQ(gauge->flash, 0);
