@@ -102,6 +102,9 @@ struct RegularPattern {
 
 namespace {
 
+// objEn2, 22, 23, 26 and 42 fire their rows from steps of their own
+// (regular_special.cpp); the intervals of 22 and 26 are their whole cycles,
+// which those steps time.
 // clang-format off
 constexpr RegularPattern kPatterns[] = {
 //  kind  first group                    second group              dir turn                 interval alm spd
