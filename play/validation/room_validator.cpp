@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <memory>
 #include <queue>
-#include <set>
 #include <tuple>
 
 #include "core/floors/floor_registry.h"
@@ -73,7 +73,10 @@ void step(Game& g, Action a, bool damage) {
 struct Node {
     double priority;
     int index;  // into the node table
-    bool operator<(const Node& o) const { return priority > o.priority; }
+    // The queue's top is the lowest priority; of equal ones, the oldest.
+    bool operator<(const Node& o) const {
+        return priority != o.priority ? priority > o.priority : index > o.index;
+    }
 };
 
 struct Record {
@@ -105,6 +108,16 @@ bool validator_boot(Game& g, std::string& error) {
 
 namespace {
 ValidationResult search(Game& g, const std::string& name, const ValidatorOptions& opts);
+
+// The hero enters as at the start of a Normal game: no hits yet, every hit
+// point, no life bonus charged.
+void prepare_hero(Game& g, const ValidatorOptions& opts) {
+    Globals& gl = g.global;
+    gl.hit_count = 0;
+    variable_set(gl, g.world.rng, gl.max_hp, opts.hit_points);
+    variable_set(gl, g.world.rng, gl.current_hp_bonus, 0);
+    variable_set(gl, g.world.rng, gl.current_hp, opts.hit_points);
+}
 }  // namespace
 
 ValidationResult validate_room(Game& g, int room_index, const ValidatorOptions& opts) {
@@ -112,8 +125,7 @@ ValidationResult validate_room(Game& g, int room_index, const ValidatorOptions& 
     gl.floor_current = floor_of_room(gl, room_index);
     gl.floor_current_list = {room_index};
     gl.floor_current_number = 0;
-    gl.hit_count = 0;
-    variable_set(gl, g.world.rng, gl.current_hp, variable_get(gl, gl.max_hp));
+    prepare_hero(g, opts);
     g.world.start_room(room_index);
     return search(g, g.room_order.name_at(room_index), opts);
 }
@@ -123,13 +135,18 @@ ValidationResult validate_room_def(Game& g, const RoomDef& def, const ValidatorO
     gl.floor_current = -1;
     gl.floor_current_list.clear();
     gl.floor_current_number = 0;
-    gl.hit_count = 0;
-    variable_set(gl, g.world.rng, gl.current_hp, variable_get(gl, gl.max_hp));
+    prepare_hero(g, opts);
     g.world.start_room_def(def);
     return search(g, def.name, opts);
 }
 
 namespace {
+// How long the hero is still invincible, in steps of half a second: a state
+// with more of it left can pass where one without cannot.
+int invincible_steps(const objPlayer& hero) {
+    return hero.invin > 0 ? (hero.invin + 29) / 30 : 0;
+}
+
 ValidationResult search(Game& g, const std::string& name, const ValidatorOptions& opts) {
     ValidationResult res;
     res.room = name;
@@ -141,6 +158,8 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
         return res;
     }
     res.cores = g.world.count<objCore>();
+    // Hits count from the room's start (the tutorial marks the game as hit).
+    const int hits_before = gl.hit_count;
 
     std::vector<Record> records;
     std::vector<std::unique_ptr<GameSnapshot>> states;
@@ -149,10 +168,23 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
     // whose state matters says what distinguishes it (the hero his coarse
     // position and fall speed, the cores whether they are struck and where
     // the moving ones are, how many breakable walls are left, whether the
-    // door is open).
-    std::set<std::vector<int>> seen;
-    auto key_of = [&] { return room_state_key(g.world); };
-    auto score = [&](Instance& hero, int frames) {
+    // door is open). With damage on, each key keeps the hits taken and the
+    // invincibility left of the states kept there: a new one is skipped if
+    // one of them took no more hits and had no less invincibility.
+    struct Seen {
+        int hits;
+        int invincible;
+    };
+    std::map<std::vector<int>, std::vector<Seen>> seen;
+    auto visit = [&](int hits, const objPlayer& hero) {
+        std::vector<Seen>& at = seen[room_state_key(g.world)];
+        const Seen s{opts.damage ? hits : 0, opts.damage ? invincible_steps(hero) : 0};
+        for (const Seen& o : at)
+            if (o.hits <= s.hits && o.invincible >= s.invincible) return false;
+        at.push_back(s);
+        return true;
+    };
+    auto score = [&](Instance& hero, int frames, int hits) {
         // Lit cores first, then the nearest target: a lit core, else an open door.
         int lit = cores_lit(g.world);
         double best = 1e9;
@@ -168,17 +200,18 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
             });
             if (best == 1e9) best = 400;  // the door waits on something else (a boss)
         }
-        return lit * 2000.0 + best + frames * 0.25;
+        return lit * 2000.0 + best + frames * 0.25 + (opts.damage ? hits * opts.hit_cost : 0);
     };
 
     records.push_back({-1, kNone, 0, 0});
     states.push_back(std::make_unique<GameSnapshot>());
     g.save_state(*states.back());
-    open.push({score(*p0.hero, 0), 0});
-    seen.insert(key_of());
+    open.push({score(*p0.hero, 0, 0), 0});
+    visit(0, *p0.hero);
 
     const bool doorless = g.world.count<objDoor>() == 0;
     int goal = -1;
+    int hurt_out = 0;  // moves that ended in a death or one hit too many
     while (!open.empty() && res.expansions < opts.max_expansions) {
         Node n = open.top();
         open.pop();
@@ -201,19 +234,24 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
                     break;
                 }
             }
-            int hits = gl.hit_count;
+            const int hits = gl.hit_count - hits_before;
+            // A route that has taken as many hits as the hero has hit points
+            // is one no player could count on, even where strikes healed him.
+            if (opts.damage && (p.dead || hits >= opts.hit_points)) {
+                ++hurt_out;
+                continue;
+            }
             if (finished && !p.dead) {
                 records.push_back({n.index, a, frames, hits});
                 goal = int(records.size()) - 1;
                 break;
             }
             if (finished || !p.hero || frames > opts.max_route_frames) continue;
-            auto k = key_of();
-            if (!seen.insert(k).second) continue;
+            if (!visit(hits, *p.hero)) continue;
             records.push_back({n.index, a, frames, hits});
             states.push_back(std::make_unique<GameSnapshot>());
             g.save_state(*states.back());
-            open.push({score(*p.hero, frames), int(records.size()) - 1});
+            open.push({score(*p.hero, frames, hits), int(records.size()) - 1});
         }
         if (goal >= 0) break;
     }
@@ -221,6 +259,10 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
     if (goal < 0) {
         res.reason = open.empty() ? "no route: every reachable state was searched"
                                   : "no route within the search budget";
+        if (hurt_out > 0)
+            res.reason += " (" + std::to_string(hurt_out) +
+                          " moves ended with the hero dead or hit " +
+                          std::to_string(opts.hit_points) + " times)";
         return res;
     }
     res.ok = true;

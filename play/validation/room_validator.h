@@ -2,17 +2,25 @@
 // The room validator: proves that a room can be cleared, by searching over
 // steering inputs with the real game code on the headless platform. A room
 // passes when a route exists on which the hero strikes every plain core and
-// takes the open door. Damage can be switched off for the proof (hit points
-// are topped up every frame); the hits the route takes are still counted.
+// takes the open door.
+//
+// The proof plays with the room's dangers live: the hero starts with Normal
+// mode's hit points, missiles and hazards hurt him, and a route passes only
+// if it takes fewer hits than he has hit points, so a careful player can
+// always clear the room. Damage can be switched off (hit points are topped
+// up every frame); the hits the route takes are still counted.
 //
 // The search is best-first over short held inputs (left, right or nothing for
 // a few frames), restoring saved game states instead of replaying, and
 // skipping states it has already seen (room_state_key: the hero's position
 // and fall speed in coarse cells, which cores are struck, how many breakable
 // walls are left, where moving cores are, whether the door is open, and
-// whatever else a kind adds). In a room without a
-// door (a boss arena before its boss exists) the goal is every plain core
-// struck.
+// whatever else a kind adds). With damage on, the hits taken and how long
+// the hero is still invincible are part of a state too, and each hit weighs
+// on its priority: the route with fewer hits is explored first, and a state
+// is skipped only when one seen at the same key took no more hits and had
+// no less invincibility left. In a room without a door (a boss arena before
+// its boss exists) the goal is every plain core struck.
 #include <string>
 #include <vector>
 
@@ -27,7 +35,15 @@ struct ValidatorOptions {
     int decision_frames = 6;
     int max_expansions = 40000;  // search budget per room
     int max_route_frames = 60 * 120;
-    bool damage = false;  // false: hit points are topped up every frame
+    // Missiles and hazards hurt; false: hit points are topped up every frame.
+    bool damage = true;
+    int hit_points = 3;  // the hero's at the start (Normal mode's)
+    // What one hit adds to a state's priority. A core still lit weighs 2000,
+    // a pixel from the next target 1 and a frame 0.25: at 5000 a hit weighs
+    // more than any progress short of striking three cores, so the states
+    // with fewer hits are searched first (measured: the 2F arena's proof
+    // takes 16000 nodes at 1000 and 6000 at 3000 or more).
+    double hit_cost = 5000;
 };
 
 struct ValidationResult {
@@ -35,7 +51,7 @@ struct ValidationResult {
     bool ok = false;
     std::string reason;    // why it failed
     int route_frames = 0;  // length of the route found
-    int route_hits = 0;    // hits the hero takes along it
+    int route_hits = 0;    // hits the hero takes along it (fewer than hit_points with damage on)
     int cores = 0;         // plain cores in the room at its start
     int expansions = 0;    // search nodes expanded
     // The route as an input script (FRAME KEY down|up lines), frames counted

@@ -1,5 +1,6 @@
 // Every real room can be cleared: the validator finds a route on which the
-// hero strikes every plain core and takes the door. A real room is a room
+// hero strikes every plain core and takes the door, with the room's missiles
+// and hazards live, taking fewer hits than Normal mode's hit points. A real room is a room
 // file of the order that places a hero and is not a placeholder layout.
 // Boss arenas have no door (their floor ends with the orb); until their
 // bosses exist, they are checked with a stand-in enemy and a door at the
@@ -14,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "play/validation/room_validator.h"
 #include "engine/assets/room_library.h"
 #include "platform/headless/headless_platform.h"
+#include "play/validation/room_validator.h"
 
 namespace zk {
 namespace {
@@ -92,10 +93,13 @@ bool RoomClearTest::booted = false;
 std::string RoomClearTest::boot_error;
 
 // A budget well above what the rooms need (a few thousand nodes at most),
-// low enough that a broken room fails in seconds rather than minutes.
+// low enough that a broken room fails in seconds rather than minutes. The
+// proof plays with damage on: a careful player can always clear the room.
 ValidatorOptions test_options() {
     ValidatorOptions o;
     o.max_expansions = 15000;
+    o.damage = true;
+    o.hit_points = 3;
     return o;
 }
 
@@ -128,9 +132,11 @@ TEST_P(RoomClearTest, HasARouteThroughEveryCoreToTheDoor) {
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     RecordProperty("route_frames", r.route_frames);
+    RecordProperty("route_hits", r.route_hits);
     RecordProperty("nodes", r.expansions);
     EXPECT_TRUE(r.ok) << name << ": " << r.reason << " (" << r.expansions << " nodes, " << seconds
                       << " s)";
+    if (r.ok) EXPECT_LT(r.route_hits, test_options().hit_points) << name << "\n" << r.script;
 }
 
 // Terrain kinds the hero lands on, and those of them that also stop him.

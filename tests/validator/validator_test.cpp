@@ -16,7 +16,7 @@ namespace zk {
 namespace {
 
 class ValidatorTest : public ::testing::Test {
-protected:
+  protected:
     // Boot waits for each sound group it asks for, so it reaches the logo
     // room on the same frame every run. A boot that fails is reported by
     // every case as its failure: a failure here would only skip them.
@@ -93,6 +93,82 @@ TEST_F(ValidatorTest, ReportsACoreOutOfReach) {
     ValidationResult r = validate_room_def(*game, room(text), opts);
     EXPECT_FALSE(r.ok) << r.route_frames << " frames\n" << r.script;
     EXPECT_FALSE(r.reason.empty());
+}
+
+// [SECTION] Danger
+
+// A floor of spikes ten cells wide between the hero and the open door, too
+// wide for one jump: every route lands on it once. The hero starts without
+// his room-start invincibility, so the spikes count from the first frame.
+const char* kSpikeFloor =
+    "[terrain]\n"
+    "################\n"
+    "#..............#\n"
+    "#..............#\n"
+    "#..............#\n"
+    "#..............#\n"
+    "#..............#\n"
+    "#..............#\n"
+    "#..............#\n"
+    "################\n"
+    "[entities]\n"
+    "objDoor 280 140 frame=1\n"
+    "objPlayer 20 160 invin=0\n";
+
+// `settings` go on every spike.
+std::string spike_floor(const std::string& settings = "") {
+    std::string text = kSpikeFloor;
+    for (int x = 60; x <= 240; x += 20)
+        text += "objSpike " + std::to_string(x) + " 140 " + settings + "\n";
+    return text;
+}
+
+TEST_F(ValidatorTest, TheProofPlaysWithDamageOnAndNormalModesHitPoints) {
+    ValidatorOptions o;
+    EXPECT_TRUE(o.damage);
+    EXPECT_EQ(o.hit_points, 3);
+}
+
+TEST_F(ValidatorTest, CountsTheHitsOfARouteThatCannotAvoidThem) {
+    ValidationResult r = validate_room_def(*game, room(spike_floor()));
+    ASSERT_TRUE(r.ok) << r.reason;
+    // One landing on the spikes; his invincibility carries him over the rest.
+    EXPECT_EQ(r.route_hits, 1);
+    EXPECT_EQ(game->global.hit_count, 1);
+}
+
+TEST_F(ValidatorTest, FailsARoomWhoseRouteTakesAsManyHitsAsTheHeroHasHitPoints) {
+    ValidatorOptions one_hit;
+    one_hit.hit_points = 1;
+    ValidationResult r = validate_room_def(*game, room(spike_floor()), one_hit);
+    EXPECT_FALSE(r.ok) << r.route_hits << " hits\n" << r.script;
+    EXPECT_NE(r.reason.find("dead"), std::string::npos) << r.reason;
+
+    // With damage off the hit points are topped up after every hit (one
+    // that takes the last still kills): the hits are counted, not limited.
+    ValidatorOptions no_damage;
+    no_damage.damage = false;
+    no_damage.hit_points = 2;
+    r = validate_room_def(*game, room(spike_floor()), no_damage);
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_GE(r.route_hits, 1);
+}
+
+TEST_F(ValidatorTest, PrefersARouteWithoutHitsWhereOneExists) {
+    // The spikes go in on frame 100 and stay in for 120 frames: a hero who
+    // waits for them crosses unhurt, one who sets off at once lands on them.
+    const std::string text = spike_floor("timer0=100");
+    ValidationResult r = validate_room_def(*game, room(text));
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(r.route_hits, 0) << r.script;
+    EXPECT_EQ(game->global.hit_count, 0);
+    // Blind to danger, the search sets off at once and lands on them.
+    ValidatorOptions no_damage;
+    no_damage.damage = false;
+    ValidationResult blind = validate_room_def(*game, room(text), no_damage);
+    ASSERT_TRUE(blind.ok) << blind.reason;
+    EXPECT_GE(blind.route_hits, 1) << blind.script;
+    EXPECT_LT(blind.route_frames, r.route_frames);
 }
 
 // [SECTION] The state key the search tells moments apart by

@@ -1,5 +1,9 @@
 // room-validator: proves rooms clearable by searching over steering inputs.
-//   room-validator [--damage] [--budget N] [--script-dir DIR] [ROOM ...]
+//   room-validator [--no-damage] [--budget N] [--script-dir DIR] [ROOM ...]
+// The proof plays with damage on: missiles and hazards hurt, and a room
+// passes only on a route with fewer hits than Normal mode's hit points.
+// --no-damage tops the hit points up every frame (the hits are still
+// counted); --damage is the default and accepted for old scripts.
 // With no rooms it checks every room of the order that places a hero.
 // Prints one line per room; exits 1 if any room fails, 2 on bad arguments.
 #include <chrono>
@@ -9,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "play/validation/room_validator.h"
 #include "engine/core/world.h"
 #include "platform/headless/headless_platform.h"
+#include "play/validation/room_validator.h"
 
 int main(int argc, char** argv) {
     zk::ValidatorOptions opts;
@@ -21,6 +25,8 @@ int main(int argc, char** argv) {
         std::string a = argv[i];
         if (a == "--damage") {
             opts.damage = true;
+        } else if (a == "--no-damage") {
+            opts.damage = false;
         } else if (a == "--budget" && i + 1 < argc) {
             opts.max_expansions = std::atoi(argv[++i]);
         } else if (a == "--script-dir" && i + 1 < argc) {
@@ -48,7 +54,8 @@ int main(int argc, char** argv) {
             const zk::RoomDef* d = game.rooms->room_def(i);
             bool hero = false;
             if (d)
-                for (auto& e : d->entities) hero |= e.kind == "objPlayer";
+                for (auto& e : d->entities)
+                    hero |= e.kind == "objPlayer";
             if (hero) rooms.push_back(i);
         }
     } else {
@@ -66,17 +73,20 @@ int main(int argc, char** argv) {
     for (int r : rooms) {
         auto s = std::chrono::steady_clock::now();
         zk::ValidationResult v = zk::validate_room(game, r, opts);
-        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s).count();
+        double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s).count();
         if (v.ok) {
-            std::printf("ok    %-16s %d cores, route %d frames, %d hits, %d nodes, %.0f ms\n", v.room.c_str(),
-                        v.cores, v.route_frames, v.route_hits, v.expansions, ms);
+            std::printf("ok    %-16s %d cores, route %d frames, %d hits, %d nodes, %.0f ms\n",
+                        v.room.c_str(), v.cores, v.route_frames, v.route_hits, v.expansions, ms);
             if (!script_dir.empty()) std::ofstream(script_dir + "/" + v.room + ".txt") << v.script;
         } else {
             ++failed;
-            std::printf("FAIL  %-16s %s (%d nodes, %.0f ms)\n", v.room.c_str(), v.reason.c_str(), v.expansions, ms);
+            std::printf("FAIL  %-16s %s (%d nodes, %.0f ms)\n", v.room.c_str(), v.reason.c_str(),
+                        v.expansions, ms);
         }
     }
     double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("%zu rooms, %d failed, %.1f s\n", rooms.size(), failed, total);
+    std::printf("%zu rooms, %d failed, damage %s, %.1f s\n", rooms.size(), failed,
+                opts.damage ? "on" : "off", total);
     return failed ? 1 : 0;
 }
