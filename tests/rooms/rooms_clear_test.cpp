@@ -1,7 +1,8 @@
 // Every real room can be cleared: the validator finds a route on which the
 // hero strikes every plain core and takes the door, with the room's missiles
-// and hazards live, taking fewer hits than Normal mode's hit points. A real room is a room
-// file of the order that places a hero and is not a placeholder layout.
+// and hazards live, taking fewer hits than Normal mode's hit points. A real
+// room is a room file of the order that places a hero and is not a
+// placeholder layout.
 // Boss arenas have no door (their floor ends with the orb); until their
 // bosses exist, they are checked with a stand-in enemy and a door at the
 // hero's start, which proves every core can be struck and the start reached
