@@ -160,6 +160,14 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
     res.cores = g.world.count<objCore>();
     // Hits count from the room's start (the tutorial marks the game as hit).
     const int hits_before = gl.hit_count;
+    for (int f = 0; f < opts.start_delay; ++f) {
+        step(g, kNone, opts.damage);
+        p0 = probe(g);
+        if (!p0.hero) {
+            res.reason = "the hero did not live through the start delay";
+            return res;
+        }
+    }
 
     std::vector<Record> records;
     std::vector<std::unique_ptr<GameSnapshot>> states;
@@ -203,11 +211,11 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
         return lit * 2000.0 + best + frames * 0.25 + (opts.damage ? hits * opts.hit_cost : 0);
     };
 
-    records.push_back({-1, kNone, 0, 0});
+    records.push_back({-1, kNone, opts.start_delay, gl.hit_count - hits_before});
     states.push_back(std::make_unique<GameSnapshot>());
     g.save_state(*states.back());
-    open.push({score(*p0.hero, 0, 0), 0});
-    visit(0, *p0.hero);
+    open.push({score(*p0.hero, records[0].frames, records[0].hits), 0});
+    visit(records[0].hits, *p0.hero);
 
     const bool doorless = g.world.count<objDoor>() == 0;
     int goal = -1;
@@ -274,7 +282,7 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
         actions.push_back(records[i].action);
     std::reverse(actions.begin(), actions.end());
     Action held = kNone;
-    int frame = 0;
+    int frame = opts.start_delay;
     auto key_name_of = [](Action a) { return a == kLeft ? "left" : "right"; };
     for (Action a : actions) {
         if (a != held) {

@@ -44,6 +44,10 @@ struct ValidatorOptions {
     // with fewer hits are searched first (measured: the 2F arena's proof
     // takes 16000 nodes at 1000 and 6000 at 3000 or more).
     double hit_cost = 5000;
+    // Frames the hero is left alone before the search takes over: the same
+    // room met a little later against its dangers' rhythm (a room that only
+    // clears on one timing is one a player misses).
+    int start_delay = 0;
 };
 
 struct ValidationResult {

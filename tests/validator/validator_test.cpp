@@ -171,6 +171,22 @@ TEST_F(ValidatorTest, PrefersARouteWithoutHitsWhereOneExists) {
     EXPECT_LT(blind.route_frames, r.route_frames);
 }
 
+TEST_F(ValidatorTest, AStartDelayLeavesTheHeroAloneForItsFramesAndCountsThem) {
+    ValidatorOptions late;
+    late.start_delay = 30;
+    ValidationResult r = validate_room_def(*game, room(kTwoLedges), late);
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_GT(r.route_frames, 30);
+    // The script's first key goes down after the delay.
+    ASSERT_FALSE(r.script.empty());
+    EXPECT_GE(std::stoi(r.script), 30) << r.script;
+    // Waiting through the first spikes, the hero sets off while they are in.
+    late.start_delay = 110;
+    r = validate_room_def(*game, room(spike_floor("timer0=100")), late);
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(r.route_hits, 0) << r.script;
+}
+
 // [SECTION] The state key the search tells moments apart by
 
 TEST(StateKey, FlagsPackThirtyTwoToAWordAndTheCountComesLast) {

@@ -1,9 +1,11 @@
 // room-validator: proves rooms clearable by searching over steering inputs.
-//   room-validator [--no-damage] [--budget N] [--script-dir DIR] [ROOM ...]
+//   room-validator [--no-damage] [--budget N] [--delay N] [--script-dir DIR] [ROOM ...]
 // The proof plays with damage on: missiles and hazards hurt, and a room
 // passes only on a route with fewer hits than Normal mode's hit points.
 // --no-damage tops the hit points up every frame (the hits are still
-// counted); --damage is the default and accepted for old scripts.
+// counted); --damage is the default and accepted for old scripts. --delay N
+// leaves the hero alone for the room's first N frames before the search
+// takes over: a room meant to forgive clears at several delays.
 // With no rooms it checks every room of the order that places a hero.
 // Prints one line per room; exits 1 if any room fails, 2 on bad arguments.
 #include <chrono>
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
             opts.damage = true;
         } else if (a == "--no-damage") {
             opts.damage = false;
+        } else if (a == "--delay" && i + 1 < argc) {
+            opts.start_delay = std::atoi(argv[++i]);
         } else if (a == "--budget" && i + 1 < argc) {
             opts.max_expansions = std::atoi(argv[++i]);
         } else if (a == "--script-dir" && i + 1 < argc) {
