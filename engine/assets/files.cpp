@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#ifndef ZK_INSTALLED_ASSET_DIR
+#define ZK_INSTALLED_ASSET_DIR "../share/zarkenly/assets"
+#endif
+
 namespace zk {
 
 bool read_binary_file(const std::string& path, std::vector<uint8_t>& out) {
@@ -39,9 +43,12 @@ std::string find_asset_dir() {
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n > 0) {
         buf[n] = 0;
-        std::filesystem::path exe(buf);
-        candidates.push_back((exe.parent_path() / "assets").string());
-        candidates.push_back((exe.parent_path() / ".." / "share" / "zarkenly" / "assets").string());
+        const std::filesystem::path bin = std::filesystem::path(buf).parent_path();
+        candidates.push_back((bin / "assets").string());
+        // Installed: <prefix>/bin/zarkenly reads <prefix>/share/zarkenly/assets,
+        // wherever the prefix was put (CMake passes the path from its bin
+        // folder to its data folder).
+        candidates.push_back((bin / ZK_INSTALLED_ASSET_DIR).lexically_normal().string());
     }
 #ifdef ZK_ASSET_DIR
     candidates.push_back(ZK_ASSET_DIR);
