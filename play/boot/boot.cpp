@@ -11,7 +11,9 @@
 #include "core/services.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
+#if ZK_DEBUG_TOOLS
 #include "play/debug/debug_overlay.h"
+#endif
 #include "state/protected/variables.h"
 
 namespace zk {
@@ -176,10 +178,13 @@ void objInit::on_create() {
     // The window or full screen; this also brings objGlobal into being.
     screen_mode_refresh(g);
 
-    // The debug overlay, in debug builds only.
+    // The debug overlay, in debug builds only: compiled in with the debug
+    // tools, made when the game is run as a debug game.
+#if ZK_DEBUG_TOOLS
     if (g.options.debug_build) {
-        if (Instance* d = world->create<objDebug>(0, 0)) d->depth = -10000;
+        if (Instance* d = world->create<objDebug>(0, 0)) d->depth = objDebug::kDepth;
     }
+#endif
 
     // The console's leaderboards, rumble patterns and controller dialog.
     if (G.runtime_type == kRuntimeSwitch) {
