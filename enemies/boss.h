@@ -23,7 +23,9 @@
 // from it and registers under objEnP.
 #include <string_view>
 
+#include "core/state_key.h"
 #include "enemies/enemy_base.h"
+#include "engine/core/kind.h"
 
 namespace zk {
 
@@ -68,6 +70,15 @@ class BossBase : public objEnP {
     };
     static constexpr double kIdleRate = 0.1;  // frames of the alive loop per frame
     static constexpr double kTelegraphFade = 30;
+
+    // Every boss kind answers the search's state key with its hit points:
+    // the cores come back lit after each round, and only the hit points
+    // tell the rounds apart.
+    template <class T>
+    static void describe(KindSetup<T>& k) {
+        k.template answer<StateKeyQuery>(&BossBase::on_state_key);
+    }
+    void on_state_key(StateKeyQuery& q) { q.add(hp); }
 
     // The base's creation, then the row of the table: label, hit points,
     // boss kind, look (with its alive loop "<look>Idle" where there is one)

@@ -99,12 +99,12 @@ void FairyBoss::boss_timer(int n) {
 // [SECTION] The Mermaid
 
 void MermaidBoss::flood() {
-    BossWaterTarget m{kFloodY, false};
+    WaterTargetSet m{kFloodY, false};
     world->broadcast(m);
 }
 
 void MermaidBoss::drain() {
-    BossWaterTarget m{0, true};
+    WaterTargetSet m{0, true};
     world->broadcast(m);
 }
 

@@ -9,18 +9,9 @@
 // coordinates: they belong to the arenas rm1FBoss .. rm4FBoss and
 // rm1FBossA .. rm4FBossA, which are laid out for them.
 #include "enemies/boss.h"
+#include "stage/water.h"
 
 namespace zk {
-
-// [SECTION] Messages
-
-// A boss floods or drains its room: every water body takes `level` as its
-// target surface line, or goes back to its start level with `to_start`.
-// Broadcast by the Mermaid; answered by the water.
-struct BossWaterTarget {
-    double level = 0;  // px, the surface line to go to
-    bool to_start = false;
-};
 
 // [SECTION] The Fairy
 // Orbs that burst into wall-stopped shots, then aimed volleys.

@@ -28,6 +28,7 @@
 #include "stage/cores.h"
 #include "stage/hazards.h"
 #include "stage/orbs.h"
+#include "stage/water.h"
 
 namespace zk {
 namespace {
@@ -116,10 +117,10 @@ class tstBossWater : public Instance {
     std::vector<int> to_start;
     uint64_t start = 0;
     static void describe(KindSetup<tstBossWater>& k) {
-        k.answer<BossWaterTarget>(&tstBossWater::target);
+        k.answer<WaterTargetSet>(&tstBossWater::target);
     }
     void on_create() override { start = world->frame_number(); }
-    void target(BossWaterTarget& m) {
+    void target(WaterTargetSet& m) {
         frames.push_back(int(world->frame_number() - start));
         levels.push_back(m.level);
         to_start.push_back(m.to_start ? 1 : 0);
@@ -151,8 +152,8 @@ class BossTest : public ::testing::Test {
 
     // The arena by name, without its hero (the aim point stays where the
     // test puts it) and with the stand-in water; `cores` false leaves the
-    // plain cores out.
-    void enter_arena(const std::string& room, bool cores = true) {
+    // plain cores out; `real_water` keeps the room's own water instead.
+    void enter_arena(const std::string& room, bool cores = true, bool real_water = false) {
         const std::string path = std::string(ZK_SOURCE_DIR) + "/assets/rooms/" + room + ".room";
         const std::string text = read_text(path);
         ASSERT_FALSE(text.empty()) << "cannot read " << path;
@@ -161,7 +162,7 @@ class BossTest : public ::testing::Test {
         ASSERT_TRUE(errors.empty()) << room << ": " << errors.front();
         std::vector<PlacedEntity> kept;
         for (const PlacedEntity& e : d.entities) {
-            if (e.kind == "objPlayer" || e.kind == "objWater") continue;
+            if (e.kind == "objPlayer" || (e.kind == "objWater" && !real_water)) continue;
             if (!cores && e.kind == "objCore") continue;
             kept.push_back(e);
         }
@@ -331,6 +332,22 @@ TEST_F(BossTableTest, WithoutACoreABossHasNoHitPointsAndItsGaugeNeverShows) {
     EXPECT_EQ(gauge->alpha, 0);
 }
 
+// The room validator tells the rounds of a boss fight apart by the boss's
+// hit points: the cores come back lit after every round.
+TEST_F(BossTableTest, TheStateKeyHoldsTheHitPoints) {
+    enter_arena("rm3FBossA");
+    auto key = [&] {
+        std::vector<int> k;
+        StateKeyQuery q(k);
+        EXPECT_TRUE(game.world.send(*boss(), q));
+        q.finish();
+        return k;
+    };
+    const std::vector<int> full = key();
+    boss()->hp -= 1;
+    EXPECT_NE(key(), full);
+}
+
 TEST_F(BossTableTest, EveryBossOfTheTowerAndTheExtraStagesIsListed) {
     EXPECT_EQ(boss_table_size(), 32);
     struct Row {
@@ -488,6 +505,30 @@ TEST_F(MermaidTest, StoryFallDrainsTheWaterAndFadesTheWarning) {
     EXPECT_LE(b->warning_value, 30);
     ASSERT_FALSE(water().to_start.empty());
     EXPECT_EQ(water().to_start.back(), 1);
+}
+
+// The room's own water answers the flood: its target goes up to the flood
+// line 90 frames after the roar, the surface climbs after it, and it goes
+// back to where it was placed with the last side shot and again in the fall.
+TEST_F(MermaidTest, TheFloodRaisesTheRoomsWaterAndTheFallLowersIt) {
+    enter_arena("rm2FBoss", true, true);
+    objWater* water = game.world.first<objWater>();
+    ASSERT_NE(water, nullptr);
+    const double start = water->start_y;
+    ASSERT_GT(start, MermaidBoss::kFloodY);
+    run_to(739);
+    EXPECT_EQ(water->target_y, start);
+    run_to(740);
+    EXPECT_EQ(water->target_y, MermaidBoss::kFloodY);
+    run_to(890);
+    EXPECT_LT(water->surface(), start - 100) << "the surface climbs after its target";
+    run_to(1205);
+    EXPECT_EQ(water->target_y, start);
+    run_to(2035);  // the next flood, a cycle of 1295 frames on
+    EXPECT_EQ(water->target_y, MermaidBoss::kFloodY);
+    defeat();
+    run_to(frame() + 2);
+    EXPECT_EQ(water->target_y, start);
 }
 
 TEST_F(MermaidTest, ChallengeFirstFloodElevenSideShotsThenBeamsThenEight) {
