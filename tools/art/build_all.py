@@ -77,6 +77,8 @@ def main():
     for mod in (hero, cores, tiles, hud, effects, enemies, missiles, emitters, gimmicks):
         mod.build()
     enemies_regular.build()
+    import tiles_3_4  # noqa: E402  (tile sets 3 and 4: the observatory and the armory)
+    tiles_3_4.build()
     import hazards  # noqa: E402  (spikes, the spiked ball, the stop line's shade, the arrow trap)
     hazards.build()
     water_light.build()

@@ -4,8 +4,8 @@ sprites read together and in the dark.
 
     /usr/bin/python3 tools/art/mock_room.py SET out.png [--unlit] [--scale N]
 
-SET is 1 (castle entrance) or 2 (banquet hall ruins). This is a review aid,
-not the game's renderer.
+SET is 1 (castle entrance), 2 (banquet hall ruins), 3 (observatory) or
+4 (armory). This is a review aid, not the game's renderer.
 """
 import argparse
 import colorsys
@@ -44,6 +44,31 @@ ROOM = [
     "###..#########",
     "##############",
 ]
+
+
+# Sets 3 and 4 dress the same room from a list: (frame, column, row); the
+# torch letter t takes the set's bracket and a lit torch over it.
+DRESSING = {
+    3: [(4, 3, 2), (5, 3, 3), (0, 9, 3), (1, 9, 4), (10, 12, 1), (9, 4, 1), (3, 2, 4),
+        (2, 7, 9), (6, 2, 9), (7, 11, 14), (8, 4, 14), (11, 1, 1), (11, 1, 2), (11, 1, 3),
+        (11, 1, 4)],
+    4: [(0, 3, 3), (1, 3, 4), (3, 9, 2), (4, 9, 3), (5, 7, 1), (2, 2, 9), (11, 7, 9),
+        (6, 12, 13), (7, 12, 14), (9, 4, 14), (10, 1, 14)],
+}
+BRACKET = {1: ("sprDeco1", 4), 2: ("sprDeco1", 4), 3: ("sprDeco1", 4), 4: ("sprDeco4", 8)}
+AMBIENT_HUE = {1: 140, 2: 220, 3: 140, 4: 180}
+
+
+def back_frame(c, r, n, frames):
+    """The back-wall variant the game's tile layer scatters on a cell."""
+    m = 0xFFFFFFFF
+    h = ((c * 73856093) & m) ^ ((r * 19349663) & m) ^ ((n * 83492791) & m)
+    h ^= h >> 13
+    h = (h * 0x5BD1E995) & m
+    h ^= h >> 15
+    if frames > 1 and h % 100 < 18:
+        return 1 + (h >> 8) % (frames - 1)
+    return 0
 
 
 def load(name):
@@ -110,12 +135,17 @@ def main():
     rnd = A.rng(5)
     for r in range(rows):
         for c in range(cols):
-            v = int(rnd.choice([0, 0, 0, 1, 2, 3])) if n == 1 else (1 if r >= 13 else int(rnd.choice([0, 0, 0, 2, 3])))
+            if n >= 3:
+                v = back_frame(c, r, n, len(back))
+            else:
+                v = int(rnd.choice([0, 0, 0, 1, 2, 3])) if n == 1 else (1 if r >= 13 else int(rnd.choice([0, 0, 0, 2, 3])))
             blit(pic, back[v], ox + c * 20, oy + r * 20)
     for r in range(rows):
         for c in range(cols):
             ch = ROOM[r][c]
             x, y = ox + c * 20, oy + r * 20
+            if n >= 3 and ch in "wbc":
+                continue
             if ch == "w":
                 draw(pic, f"sprDeco{n}", 2 if n == 1 else 3, x, y)
                 draw(pic, f"sprDeco{n}", 3 if n == 1 else 4, x, y + 20)
@@ -125,7 +155,9 @@ def main():
             elif ch == "c":
                 draw(pic, f"sprDeco{n}", 5 if n == 1 else 8, x, y)
             elif ch == "t":
-                draw(pic, "sprDeco1", 4, x, y)
+                draw(pic, *BRACKET[n], x, y)
+                if n >= 3:
+                    draw(pic, "sprTorch", t, x, y)
                 lights.append((x + 10, y + 6, 90, (1.0, 0.69, 0.5)))
                 glows.append((x + 10, y + 8, 14, (0.16, 0.08, 0.0)))
     if n == 2:
@@ -133,6 +165,9 @@ def main():
         draw(pic, "sprDeco2", 1, ox + 6 * 20, oy + 14 * 20 - 20 + 0)
         draw(pic, "sprDeco2", 7, ox + 10 * 20, oy + 14 * 20)
         draw(pic, "sprDeco2", 2, ox + 11 * 20, oy + 10 * 20)
+    elif n >= 3:
+        for (f, c, r) in DRESSING[n]:
+            draw(pic, f"sprDeco{n}", f, ox + c * 20, oy + r * 20)
     else:
         draw(pic, "sprDeco1", 7, ox + 11 * 20, oy + 14 * 20)
         draw(pic, "sprDeco1", 6, ox + 20, oy + 20)
@@ -151,7 +186,7 @@ def main():
                 k = 1 if lft and rgt else (0 if rgt else (2 if lft else 3))
                 blit(pic, floors[k], x, y)
             elif ch == "X":
-                draw(pic, "sprBreakableWall1" if n == 1 else "sprBreakableWall1", 0, x, y)
+                draw(pic, f"sprBreakableFloor{n}" if n >= 3 else "sprBreakableWall1", 0, x, y)
     for r in range(rows):
         for c in range(cols):
             ch = ROOM[r][c]
@@ -197,7 +232,7 @@ def main():
     draw(pic, "sprCircleOn", 0, bx, by, additive=True, alpha=0.4)
 
     if not args.unlit:
-        hue = 140 if n == 1 else 220
+        hue = AMBIENT_HUE.get(n, 160)
         amb = colorsys.hsv_to_rgb(hue / 255, 66 / 255, 236 / 255)
         light = np.zeros((VH, VW, 3), dtype=np.float32) + np.array(amb, dtype=np.float32)
         yy, xx = np.mgrid[0:VH, 0:VW]

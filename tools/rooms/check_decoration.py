@@ -7,7 +7,8 @@ dressing rules.
 The grid shows terrain, then the entities' cells in upper case (P hero, C core,
 D door, E enemy), then each decoration cell as a lower-case letter of its kind
 (b banner, w window, t torch bracket, c chain, s cobweb, r skull and rubble,
-h shield, k barrel, g portcullis). Reports, one a line:
+h shield, k barrel, g portcullis; the letters of the later sets are listed
+with their rules in LATER_SETS). Reports, one a line:
 
 - a piece off the 20 px grid, on terrain, or on a cell another piece holds;
 - a piece over the cells of a core, the door (with its arch), the hero's
@@ -16,6 +17,8 @@ h shield, k barrel, g portcullis). Reports, one a line:
 - rubble or a barrel that does not stand on a wall or a one-way floor;
 - a cobweb not tucked into a top-left corner, a chain not hanging from
   something;
+- in the later sets, the same for their tall pieces, the pieces that stand
+  on a floor and those that hang from a ceiling;
 - a piece over an arrow slit of the castle entrance's back wall (the slit
   would show round its edges);
 - a sprite that does not exist or a frame past its last.
@@ -33,6 +36,18 @@ DECO1 = {0: 'b', 1: 'b', 2: 'w', 3: 'w', 4: 't', 5: 'c', 6: 's', 7: 'r', 8: 'h',
 TWO_CELL_TOPS = {0, 2, 10}  # the lower frame is the next one, one cell down
 STANDS_ON_FLOOR = {7, 9}
 SOLID = {'#', '-'}
+
+# The observatory (sprDeco3) and the armory (sprDeco4): each frame's letter
+# in the grid, the tops of two-cell pieces, the pieces that stand on a wall
+# or a one-way floor, and those that hang from the terrain above them (or
+# from a piece of the same frame, for the pieces that stack).
+LATER_SETS = {
+    # t telescope, a astrolabe, m armillary sphere, s star chart, o mosaic,
+    # g globe, k atlases, y orrery, n moon, i dome rib
+    'sprDeco3': dict(letters={0: 't', 1: 't', 2: 'a', 3: 'm', 4: 's', 5: 's', 6: 'o', 7: 'g',
+                              8: 'k', 9: 'y', 10: 'n', 11: 'i'},
+                     tops={0, 4}, stands={1, 3, 7, 8}, hangs={9: False, 11: True}),
+}
 
 
 def read_room(path):
@@ -164,12 +179,29 @@ def check(path):
             problems.append(f'{where}: cobweb out of a top-left corner')
         if frame == 5 and at(r - 1, c) not in SOLID and pieces.get((r - 1, c)) != (sprite, 5):
             problems.append(f'{where}: chain hangs from nothing')
+    for (r, c), (sprite, frame) in sorted(pieces.items()):
+        rules = LATER_SETS.get(sprite)
+        if not rules:
+            continue
+        where = f'{os.path.basename(path)}: {sprite} {frame} at {c * CELL} {r * CELL}'
+        if frame in rules['tops'] and pieces.get((r + 1, c)) != (sprite, frame + 1):
+            problems.append(f'{where}: top without its lower half')
+        if frame - 1 in rules['tops'] and pieces.get((r - 1, c)) != (sprite, frame - 1):
+            problems.append(f'{where}: lower half without its top')
+        if frame in rules['stands'] and at(r + 1, c) not in SOLID:
+            problems.append(f'{where}: floats (nothing to stand on)')
+        if frame in rules['hangs'] and at(r - 1, c) not in SOLID and not (
+                rules['hangs'][frame] and pieces.get((r - 1, c)) == (sprite, frame)):
+            problems.append(f'{where}: hangs from nothing')
     for (r, c), what in held.items():
         if 0 <= r < len(grid) and 0 <= c < width and grid[r][c] in '. ':
             grid[r][c] = what
     for (r, c), (sprite, frame) in pieces.items():
         if 0 <= r < len(grid) and 0 <= c < width:
-            grid[r][c] = DECO1.get(frame, '?') if sprite == 'sprDeco1' else '?'
+            if sprite == 'sprDeco1':
+                grid[r][c] = DECO1.get(frame, '?')
+            else:
+                grid[r][c] = LATER_SETS.get(sprite, {}).get('letters', {}).get(frame, '?')
     open_rows = [i for i, row in enumerate(grid) if any(ch != '#' for ch in row)]
     open_cols = [j for j in range(width) if any(row[j] != '#' for row in grid)]
     print(f'== {os.path.basename(path)}: {len(pieces)} pieces')
