@@ -311,14 +311,24 @@ Group fixed(int n, const char* kind, const char* look, double first, double spac
 class BossTableTest : public BossTest {};
 
 TEST_F(BossTableTest, HitPointsAreThePlainCoresTimesTheFactor) {
-    for (const char* room : {"rm1FBoss", "rm2FBoss", "rm3FBoss", "rm4FBoss", "rm1FBossA",
-                             "rm2FBossA", "rm3FBossA", "rm4FBossA"}) {
-        enter_arena(room);
-        EXPECT_EQ(game.world.count(kind_of<objCore>()), 4) << room;
-        EXPECT_EQ(boss()->hp, 12) << room << ": factor 3 with 4 cores";
-        EXPECT_EQ(boss()->hp_max, 12) << room;
-        const bool challenge = std::string(room).back() == 'A';
-        EXPECT_EQ(boss()->is_boss, challenge ? objEnP::kChallengeBoss : objEnP::kStoryBoss) << room;
+    // The story arenas hold four cores, the Challenge arenas two: factor 3
+    // makes 12 and 6 hit points.
+    struct Arena {
+        const char* room;
+        int cores, hp, boss_kind;
+    };
+    const Arena arenas[] = {
+        {"rm1FBoss", 4, 12, objEnP::kStoryBoss},     {"rm2FBoss", 4, 12, objEnP::kStoryBoss},
+        {"rm3FBoss", 4, 12, objEnP::kStoryBoss},     {"rm4FBoss", 4, 12, objEnP::kStoryBoss},
+        {"rm1FBossA", 2, 6, objEnP::kChallengeBoss}, {"rm2FBossA", 2, 6, objEnP::kChallengeBoss},
+        {"rm3FBossA", 2, 6, objEnP::kChallengeBoss}, {"rm4FBossA", 2, 6, objEnP::kChallengeBoss},
+    };
+    for (const Arena& a : arenas) {
+        enter_arena(a.room);
+        EXPECT_EQ(game.world.count(kind_of<objCore>()), a.cores) << a.room;
+        EXPECT_EQ(boss()->hp, a.hp) << a.room;
+        EXPECT_EQ(boss()->hp_max, a.hp) << a.room;
+        EXPECT_EQ(boss()->is_boss, a.boss_kind) << a.room;
     }
 }
 
