@@ -47,6 +47,12 @@ LATER_SETS = {
     'sprDeco3': dict(letters={0: 't', 1: 't', 2: 'a', 3: 'm', 4: 's', 5: 's', 6: 'o', 7: 'g',
                               8: 'k', 9: 'y', 10: 'n', 11: 'i'},
                      tops={0, 4}, stands={1, 3, 7, 8}, hangs={9: False, 11: True}),
+    # r weapon rack, h round shield, x crossed halberds, s kite shield,
+    # a armour stand, t torch bracket, k barrel of arrows, c cannonballs,
+    # m helmet on a peg
+    'sprDeco4': dict(letters={0: 'r', 1: 'r', 2: 'h', 3: 'x', 4: 'x', 5: 's', 6: 'a', 7: 'a',
+                              8: 't', 9: 'k', 10: 'c', 11: 'm'},
+                     tops={0, 3, 6}, stands={1, 7, 9, 10}, hangs={}),
 }
 
 
