@@ -473,54 +473,38 @@ void apply_echo(std::vector<float>& buf, const SfxEcho& e) {
 
 // [SECTION] rendering
 
-// One trigger of a part into `out` from frame `start`, transposed by `ratio`.
-void render_trigger(const SfxPart& p, uint32_t seed, float ratio, float gain,
-                    std::vector<float>& out, size_t start) {
-    const float notes_s = p.seq_hz.empty() ? p.gate_s : p.seq_step_s * float(p.seq_hz.size());
-    const size_t n = size_t((notes_s + p.release_s) * kRate);
-    if (start >= out.size()) return;
-    std::vector<float> buf(std::min(n, out.size() - start), 0.0f);
+// One note of a part: its own oscillator, noise generator and envelope,
+// from `from_s` (the note's start within the trigger) for `note_gate`
+// seconds plus the release, added into `buf`. Pitch sweeps, arpeggios,
+// vibrato and tremolo follow the trigger's clock, so every note of a melody
+// moves with them as one line.
+struct NoteSpec {
+    float base_hz = 440;
+    float from_s = 0;
+    float gate_s = 0.1f;
+    uint32_t seed = 1;
+};
 
-    std::vector<FilterState> filters;
-    for (const SfxFilter& f : p.filters) {
-        FilterState s;
-        s.shape = f;
-        s.design(f.from_hz);
-        filters.push_back(s);
-    }
-    const bool filter_sweeps = std::any_of(p.filters.begin(), p.filters.end(),
-                                           [](const SfxFilter& f) { return f.from_hz != f.to_hz; });
-    Lfsr lfsr{(seed * 2654435761u) % 32767u + 1u, p.periodic_noise};
+void render_note(const SfxPart& p, const NoteSpec& note, float ratio, float notes_s,
+                 std::vector<float>& buf) {
+    Lfsr lfsr{(note.seed * 2654435761u) % 32767u + 1u, p.periodic_noise};
     float noise_value = lfsr.next();
     double phase = 0, mod_phase = 0;
     const float sweep_s = p.sweep_s > 0 ? p.sweep_s : std::max(notes_s, 0.001f);
-    const float gate = p.seq_hz.empty() ? p.gate_s : p.seq_step_s * 0.85f;
-    // For a melody: the note each step belongs to (a tie belongs to the note
-    // it holds) and how many steps that note lasts.
-    std::vector<size_t> head(p.seq_hz.size());
-    std::vector<int> steps(p.seq_hz.size(), 1);
-    for (size_t k = 0; k < p.seq_hz.size(); ++k) {
-        head[k] = (p.seq_hz[k] < 0 && k > 0) ? head[k - 1] : k;
-        if (head[k] != k) ++steps[head[k]];
-    }
-    const float drive_norm = p.drive > 0 ? 1.0f / std::tanh(p.drive) : 1.0f;
+    const size_t first = size_t(std::max(0.0, std::floor(double(note.from_s) * kRate)));
 
-    for (size_t i = 0; i < buf.size(); ++i) {
+    for (size_t i = first; i < buf.size(); ++i) {
         const float t = float(double(i) / kRate);
-        // Which note, and how far into it.
-        float base = p.freq_hz, tn = t, note_gate = gate;
-        if (!p.seq_hz.empty()) {
-            const size_t k = head[std::min(p.seq_hz.size() - 1, size_t(t / p.seq_step_s))];
-            tn = t - float(k) * p.seq_step_s;
-            note_gate = gate + float(steps[k] - 1) * p.seq_step_s;
-            base = p.seq_hz[k];
-            if (base <= 0) continue;  // a rest, or a tie with nothing to hold
+        const float tn = t - note.from_s;
+        if (tn < 0) continue;
+        const float amp = envelope(p, tn, note.gate_s);
+        if (amp <= 0 && tn > note.gate_s) {
+            if (note.from_s > 0 || t > notes_s) break;  // this note has rung out
+            continue;
         }
-        const float amp = envelope(p, tn, note_gate);
-        if (amp <= 0 && t > notes_s) continue;
 
         const float u = std::min(1.0f, t / sweep_s);
-        float f = base;
+        float f = note.base_hz;
         if (p.freq_end_hz > 0) {
             const float r = p.freq_end_hz / p.freq_hz;
             f *= p.sweep_exp ? std::pow(r, u) : (1.0f + (r - 1.0f) * u);
@@ -570,8 +554,55 @@ void render_trigger(const SfxPart& p, uint32_t seed, float ratio, float gain,
         }
         if (p.trem_depth > 0)
             x *= 1.0f - p.trem_depth * (0.5f + 0.5f * std::sin(kTwoPi * p.trem_hz * t));
-        buf[i] = x * amp;
+        buf[i] += x * amp;
     }
+}
+
+// The notes of one trigger. A plain part is one note held for its gate. A
+// melody gives each note (with the steps it is tied over) a voice of its
+// own, as a synthesiser would: a note's release rings on under the notes
+// after it and through rests instead of being cut off where the next step
+// begins.
+std::vector<NoteSpec> notes_of(const SfxPart& p, uint32_t seed) {
+    std::vector<NoteSpec> notes;
+    if (p.seq_hz.empty()) {
+        notes.push_back({p.freq_hz, 0.0f, p.gate_s, seed});
+        return notes;
+    }
+    const float gate = p.seq_step_s * 0.85f;
+    for (size_t k = 0; k < p.seq_hz.size(); ++k) {
+        if (p.seq_hz[k] <= 0) continue;  // a rest, or a tie (held by the note before it)
+        int steps = 1;
+        while (k + size_t(steps) < p.seq_hz.size() && p.seq_hz[k + size_t(steps)] < 0)
+            ++steps;
+        notes.push_back({p.seq_hz[k], float(k) * p.seq_step_s,
+                         gate + float(steps - 1) * p.seq_step_s, seed + 7919u * uint32_t(k)});
+    }
+    return notes;
+}
+
+// One trigger of a part into `out` from frame `start`, transposed by `ratio`.
+void render_trigger(const SfxPart& p, uint32_t seed, float ratio, float gain,
+                    std::vector<float>& out, size_t start) {
+    const float notes_s = p.seq_hz.empty() ? p.gate_s : p.seq_step_s * float(p.seq_hz.size());
+    const size_t n = size_t((notes_s + p.release_s) * kRate);
+    if (start >= out.size()) return;
+    std::vector<float> buf(std::min(n, out.size() - start), 0.0f);
+
+    std::vector<FilterState> filters;
+    for (const SfxFilter& f : p.filters) {
+        FilterState s;
+        s.shape = f;
+        s.design(f.from_hz);
+        filters.push_back(s);
+    }
+    const bool filter_sweeps = std::any_of(p.filters.begin(), p.filters.end(),
+                                           [](const SfxFilter& f) { return f.from_hz != f.to_hz; });
+    const float sweep_s = p.sweep_s > 0 ? p.sweep_s : std::max(notes_s, 0.001f);
+    const float drive_norm = p.drive > 0 ? 1.0f / std::tanh(p.drive) : 1.0f;
+
+    for (const NoteSpec& note : notes_of(p, seed))
+        render_note(p, note, ratio, notes_s, buf);
 
     // Filters run over the whole trigger (their state must flow through
     // rests and the release), then saturation, echo and level.
@@ -612,10 +643,14 @@ void dc_block(std::vector<float>& buf) {
     }
 }
 
-// Makes [ls, le) loop without a seam: the material that follows le in the
-// render is blended into the start of the loop, so that jumping from le - 1
-// back to ls continues the waveform as if it had never jumped, and over the
-// crossfade the loop start returns to its own material.
+// Makes [ls, le) loop without a seam, on its first pass as on every pass
+// after it. The material that follows le in the render is blended into the
+// start of the loop, so that jumping from le - 1 back to ls continues the
+// waveform as if it had never jumped, and over the crossfade the loop start
+// returns to its own material. The first pass reaches ls from ls - 1, not
+// from le - 1: so the stretch before the loop is blended, over the same
+// length, into the stretch before le, and arrives at ls on exactly the
+// samples the seam comes from.
 void make_seamless_loop(std::vector<float>& buf, size_t ls, size_t le) {
     const size_t len = le - ls;
     size_t xf = std::min<size_t>(size_t(0.06 * kRate), len / 3);
@@ -624,7 +659,62 @@ void make_seamless_loop(std::vector<float>& buf, size_t ls, size_t le) {
         const float w = 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * float(i) / float(xf));
         buf[ls + i] = buf[ls + i] * w + buf[le + i] * (1.0f - w);
     }
+    const size_t pre = std::min(xf, ls);
+    for (size_t j = 0; j < pre; ++j) {
+        const float w =
+            0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * float(j + 1) / float(pre));
+        const size_t at = ls - pre + j;
+        buf[at] = buf[at] * (1.0f - w) + buf[le - pre + j] * w;
+    }
     buf.resize(le);
+}
+
+// Shape of a correction that is zero at both ends of [0, n) and smooth in
+// between: a raised cosine, far below hearing for any sound longer than a
+// few tens of milliseconds.
+float bump(size_t i, size_t n) {
+    if (n < 2) return 0;
+    return 0.5f - 0.5f * std::cos(2.0f * std::numbers::pi_v<float> * float(i) / float(n - 1));
+}
+
+// Subtracts c * shape(i) over [from, to), c chosen so that the stretch's
+// mean becomes zero. A shape with no area leaves the stretch as it is.
+template <class Shape>
+void remove_mean(std::vector<float>& buf, size_t from, size_t to, Shape shape) {
+    double sum = 0, area = 0;
+    for (size_t i = from; i < to; ++i) {
+        sum += buf[i];
+        area += shape(i - from);
+    }
+    if (area <= 1e-9) return;
+    const float c = float(sum / area);
+    for (size_t i = from; i < to; ++i)
+        buf[i] -= c * shape(i - from);
+}
+
+// The high-pass after the parts leaves a short sound's offset in place (an
+// asymmetric wave over 30 ms is gone before the filter has settled), so the
+// mean is taken out by hand. A one-shot loses it under a smooth bump that
+// starts and ends at zero, so neither end moves. A loop loses its own mean as
+// a constant, which leaves the seam as it is; the stretch before it eases
+// into that constant and has its own mean taken out under a bump.
+void remove_offset(std::vector<float>& buf, size_t ls, size_t le, bool loops) {
+    if (!loops) {
+        const size_t n = buf.size();
+        remove_mean(buf, 0, n, [n](size_t i) { return bump(i, n); });
+        return;
+    }
+    double sum = 0;
+    for (size_t i = ls; i < le; ++i)
+        sum += buf[i];
+    const float c = le > ls ? float(sum / double(le - ls)) : 0.0f;
+    for (size_t i = ls; i < buf.size(); ++i)
+        buf[i] -= c;
+    for (size_t i = 0; i < ls; ++i) {
+        const float w = 0.5f - 0.5f * std::cos(std::numbers::pi_v<float> * float(i) / float(ls));
+        buf[i] -= c * w;
+    }
+    remove_mean(buf, 0, ls, [ls](size_t i) { return bump(i, ls); });
 }
 
 }  // namespace
@@ -655,6 +745,13 @@ float sfx_loudness(const PcmBuffer& pcm, int64_t from, int64_t to) {
     for (int64_t s = 0; s + win <= to - from; s += hop)
         best = std::max(best, sq[size_t(s + win)] - sq[size_t(s)]);
     return float(std::sqrt(best / double(win * ch)));
+}
+
+std::vector<float> sfx_render_part(const SfxPart& part, uint32_t seed) {
+    const float len = std::clamp(part.trigger_length_s(), 0.001f, kSfxMaxSeconds);
+    std::vector<float> buf(size_t(double(len) * kRate) + 1, 0.0f);
+    render_trigger(part, seed, 1.0f, 1.0f, buf, 0);
+    return buf;
 }
 
 PcmBuffer sfx_render(const SfxProgram& prog) {
@@ -691,6 +788,7 @@ PcmBuffer sfx_render(const SfxProgram& prog) {
         const size_t ls = size_t(double(prog.loop_start_s) * kRate);
         const size_t le = std::min(buf.size(), size_t(double(prog.loop_end_s) * kRate));
         make_seamless_loop(buf, ls, le);
+        remove_offset(buf, ls, le, true);
         pcm.loop_start = int64_t(ls);
         pcm.loop_end = int64_t(le);
     } else {
@@ -709,6 +807,7 @@ PcmBuffer sfx_render(const SfxProgram& prog) {
         const size_t tail = std::min(buf.size(), size_t(0.003 * kRate));
         for (size_t i = 0; i < tail; ++i)
             buf[buf.size() - 1 - i] *= float(i) / float(tail);
+        remove_offset(buf, 0, buf.size(), false);
     }
     pcm.samples = std::move(buf);
 

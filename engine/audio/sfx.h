@@ -89,6 +89,11 @@ std::optional<SfxProgram> sfx_parse(std::string_view text, std::vector<SfxDiagno
 // Renders a mono buffer at kSampleRate, loudness-normalised, loop points set.
 PcmBuffer sfx_render(const SfxProgram& program);
 
+// One trigger of one part alone, as it enters the sum of the parts: its
+// notes, filters, drive and own echo, with no loudness matching. For
+// checking what a part does on its own (a melody's notes, a filter sweep).
+std::vector<float> sfx_render_part(const SfxPart& part, uint32_t seed = 1);
+
 // Loudest short-window RMS of a buffer (all channels): what normalisation
 // measures. Over [from, to) frames; to < 0 means the end.
 float sfx_loudness(const PcmBuffer& pcm, int64_t from = 0, int64_t to = -1);
