@@ -16,6 +16,9 @@
 #include "engine/assets/files.h"
 #include "platform/headless/headless_platform.h"
 #include "play/sim_hooks.h"
+#if ZK_DEBUG_TOOLS
+#include "play/debug/screenshots.h"
+#endif
 
 namespace {
 
@@ -38,6 +41,9 @@ const char* kUsage =
     "  --sound NAME:PATH     render the named sound to a WAV (a looping track: 120 s), then exit\n"
     "  --list-kinds          print every registered kind with its parent, then exit\n"
     "  --quiet               keep the game's debug log off standard error\n"
+    "  --debug               run as a debug game: objDebug and its keys (f1..f9 in --input)\n"
+    "  --screenshots F:DIR   after frame F, capture that moment at the eight store sizes into\n"
+    "                        DIR/<W>x<H>_<label>/N.png (as F9 does; debug-tools builds only)\n"
     "Input scripts and room files are read up to 1 MiB and must be regular files.\n";
 
 // The save folder made for a run without --save-dir, removed at exit.
@@ -167,6 +173,9 @@ int main(int argc, char** argv) {
     std::vector<FrameTarget> shots, dumps;
     bool list_kinds = false;
     bool quiet = false;
+    bool debug_game = false;  // --debug
+    FrameTarget screenshots_at;
+    bool screenshots_given = false;
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -228,6 +237,12 @@ int main(int argc, char** argv) {
             list_kinds = true;
         } else if (a == "--quiet") {
             quiet = true;
+        } else if (a == "--debug") {
+            debug_game = true;
+        } else if (a == "--screenshots") {
+            screenshots_at = parse_target(a, value());
+            screenshots_given = true;
+            if (screenshots_at.range) fail("--screenshots takes one frame, not a range");
         } else {
             fail("unknown option '" + a + "' (see --help)");
         }
@@ -291,6 +306,8 @@ int main(int argc, char** argv) {
             last = std::max(last, t.to);
         for (auto& t : dumps)
             last = std::max(last, t.to);
+        // The capture takes a frame per size and one to save the moment.
+        if (screenshots_given) last = std::max(last, screenshots_at.from + 10);
         frames = last + 1;
     }
 
@@ -299,6 +316,9 @@ int main(int argc, char** argv) {
     // Every sound group and track is in memory on the frame that asks for
     // it, so two runs of the same arguments are the same to the byte.
     opts.wait_for_sound_groups = true;
+    if ((debug_game || screenshots_given) && !ZK_DEBUG_TOOLS)
+        fail("this build has no debug tools (configure with -DZK_DEBUG_TOOLS=ON)");
+    opts.debug_build = debug_game;
     zk::Game game(platform, opts);
     zk::SimSession session(game);
     if (!floor_arg.empty()) {
@@ -339,6 +359,14 @@ int main(int argc, char** argv) {
         session.before_frame();
         step_game(game);
         show_log();
+#if ZK_DEBUG_TOOLS
+        if (screenshots_given && f == screenshots_at.from) {
+            std::error_code ec;
+            std::filesystem::create_directories(screenshots_at.path, ec);
+            zk::screenshot_set_folder(game, screenshots_at.path);
+            if (!zk::screenshot_start(game)) fail("--screenshots: a capture is already running");
+        }
+#endif
         for (auto& s : shots) {
             if (s.from != f) continue;
             std::string err;
