@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/game_flow/game_flow.h"
+#include "core/replay/recorder.h"
 #include "engine/assets/files.h"
 #include "engine/music/music.h"
 #include "engine/render/sprite.h"
@@ -57,7 +58,10 @@ Game::Game(Platform& p, GameOptions opts)
         install(*this);
 }
 
-Game::~Game() = default;
+Game::~Game() {
+    // The game closing ends the run being recorded.
+    if (replay_recorder) replay_recorder->finish(*this, "quit");
+}
 
 void Game::log(const std::string& line) {
     debug_log.push_back(line);
@@ -68,7 +72,8 @@ void Game::start() {
 }
 
 FrameOutput Game::frame(const InputFrame& input) {
-    InputFrame in = input;
+    // A run being recorded runs on its record, read back.
+    InputFrame in = replay_recorder ? replay_recorder->record(input) : input;
     {
         bool& back = in.keys[size_t(Key::Backspace)];
         back = (back && backspace_key_enabled) ||
@@ -83,6 +88,7 @@ FrameOutput Game::frame(const InputFrame& input) {
     world.end_frame();
     audio.mix_game_frame(audio_frame_);
     ++frames_run_;
+    if (replay_recorder) replay_recorder->after_frame(*this);
     FrameOutput out;
     out.picture = &view_surface.image();
     out.sound = audio_frame_.data();
@@ -277,6 +283,8 @@ void Game::save_state(GameSnapshot& out) const {
 }
 
 void Game::load_state(const GameSnapshot& in) {
+    // What follows a restored state is no run of play.
+    if (replay_recorder) replay_recorder->abandon(*this, "a saved state was restored");
     audio.stop_all();
     world.load_state(in.world);
     global = in.global;

@@ -29,6 +29,7 @@ namespace zk {
 
 class ServiceSeam;
 class Game;
+class ReplayRecorder;
 
 // Layers above core fit themselves into every Game as it is made (the stage
 // lays each room's tile layer, the services layer answers the service seam),
@@ -186,6 +187,10 @@ class Game {
     // Set by the layer that shows notices: called at the start of a frame
     // while notices wait, so the kind that shows them exists.
     std::function<void(Game&)> present_notices;
+
+    // Records every run in play (core/replay/recorder.h): made when the
+    // first run starts, fed each frame's input by frame().
+    std::unique_ptr<ReplayRecorder> replay_recorder;
 
     // Debug log: every diagnostic line of the run, in order.
     std::vector<std::string> debug_log;

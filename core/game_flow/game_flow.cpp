@@ -6,6 +6,7 @@
 #include "core/floors/floor_registry.h"
 #include "core/game_flow/score_counter.h"
 #include "core/messages.h"
+#include "core/replay/recorder.h"
 #include "core/services.h"
 #include "state/protected/variables.h"
 
@@ -54,6 +55,8 @@ void array_shuffle(std::vector<int>& list, Rng& rng) {
 }
 
 void game_start(Game& g, int fade) {
+    // Every run is recorded from here, before anything is drawn at random.
+    replay_run_started(g, fade);
     Globals& G = g.global;
     Rng& rng = g.world.rng;
 
@@ -124,6 +127,7 @@ void cutscene_start(Game& g) {
 void game_over(Game& g) {
     // The HUD fades out, the pause button goes dead, boss gauges go.
     g.world.broadcast(PlayEnded{});
+    replay_run_ended(g, "game over");
 }
 
 int stage_get(const Globals& g, int id) {
@@ -142,6 +146,7 @@ bool stage_is_current_normal(const Globals& g) {
 int stage_clear(Game& g) {
     Globals& G = g.global;
     const int result = G.hit_count <= 0 ? 2 : 1;
+    replay_run_ended(g, "clear");
     if (floor_selected(G)) {
         const int id = G.floor_id[size_t(G.floor_current)];
         stage_set(G, id, std::max(result, stage_get(G, id)));

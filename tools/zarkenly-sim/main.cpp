@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/replay/playback.h"
+#include "core/replay/recorder.h"
 #include "engine/assets/files.h"
 #include "platform/headless/headless_platform.h"
 #include "play/sim_hooks.h"
@@ -38,6 +40,13 @@ const char* kUsage =
     "  --dump F:PATH         after frame F, write the game state as JSON (repeatable)\n"
     "  --dump A-B:PATH       one JSON object per line for every frame from A to B\n"
     "  --audio PATH          write everything the mixer played as a 16-bit stereo WAV\n"
+    "  --replay FILE         play a recorded run back on the platform it names, checking its\n"
+    "                        state hashes (exit 2 for another version, a damaged file or the\n"
+    "                        first frame whose state differs); --shot, --dump and --frames\n"
+    "                        count the run's frames (0 is its first)\n"
+    "  --checkpoint-dumps PATH  with --replay: the state at every hashed frame, one JSON per line\n"
+    "  --record PATH         write the last run recorded (from its start to its end, or to the\n"
+    "                        last frame) to PATH as a replay\n"
     "  --sound NAME:PATH     render the named sound to a WAV (a looping track: 120 s), then exit\n"
     "  --list-kinds          print every registered kind with its parent, then exit\n"
     "  --quiet               keep the game's debug log off standard error\n"
@@ -170,6 +179,8 @@ int main(int argc, char** argv) {
     bool frames_given = false;
     zk::HeadlessConfig cfg;
     std::string input_path, floor_arg, room_arg, audio_path, sound_arg, save_dir;
+    std::string replay_path, checkpoint_dumps_path, record_path;
+    bool platform_given = false;
     std::vector<FrameTarget> shots, dumps;
     bool list_kinds = false;
     bool quiet = false;
@@ -191,9 +202,11 @@ int main(int argc, char** argv) {
             if (!parse_u64(v, frames)) fail("--frames wants a whole number, got '" + v + "'");
             frames_given = true;
         } else if (a == "--seed") {
+            platform_given = true;
             std::string v = value();
             if (!parse_u64(v, cfg.seed)) fail("--seed wants a whole number, got '" + v + "'");
         } else if (a == "--platform") {
+            platform_given = true;
             std::string v = value();
             if (v == "desktop")
                 cfg.runtime_type = zk::kRuntimeDesktop;
@@ -206,6 +219,7 @@ int main(int argc, char** argv) {
             else
                 fail("--platform wants desktop, phone, switch or other, got '" + v + "'");
         } else if (a == "--display") {
+            platform_given = true;
             std::string v = value();
             size_t x = v.find('x');
             uint64_t w = 0, h = 0;
@@ -215,6 +229,7 @@ int main(int argc, char** argv) {
             cfg.display_width = int(w);
             cfg.display_height = int(h);
         } else if (a == "--system-language") {
+            platform_given = true;
             cfg.system_language = value();
         } else if (a == "--save-dir") {
             save_dir = value();
@@ -231,6 +246,12 @@ int main(int argc, char** argv) {
             dumps.push_back(parse_target(a, value()));
         } else if (a == "--audio") {
             audio_path = value();
+        } else if (a == "--replay") {
+            replay_path = value();
+        } else if (a == "--checkpoint-dumps") {
+            checkpoint_dumps_path = value();
+        } else if (a == "--record") {
+            record_path = value();
         } else if (a == "--sound") {
             sound_arg = value();
         } else if (a == "--list-kinds") {
@@ -270,6 +291,31 @@ int main(int argc, char** argv) {
     // made, so a bad argument leaves nothing behind.
     std::string input_text;
     if (!input_path.empty()) input_text = read_argument_file("input script", input_path);
+    // A replay brings its own start and input, and names the platform it
+    // plays on.
+    zk::Replay replay;
+    const bool playing = !replay_path.empty();
+    if (playing) {
+        if (!input_path.empty() || !floor_arg.empty() || !room_arg.empty() || platform_given)
+            fail(
+                "--replay plays the run as recorded: no --input, --floor, --room, --seed, "
+                "--platform, --display or --system-language with it");
+        const std::string text = read_argument_file("replay", replay_path);
+        std::string err;
+        if (!zk::replay_parse(std::span<const uint8_t>(
+                                  reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                              replay, err))
+            fail(replay_path + ": " + err);
+        if (!zk::replay_check_version(replay, err)) fail(replay_path + ": " + err);
+        const zk::ReplayPlatformSettings ps = zk::replay_platform_settings(replay.header);
+        cfg.runtime_type = ps.runtime_type;
+        cfg.system_language = ps.system_language;
+        cfg.seed = ps.seed;
+        cfg.display_width = ps.display_width;
+        cfg.display_height = ps.display_height;
+    } else if (!checkpoint_dumps_path.empty()) {
+        fail("--checkpoint-dumps goes with --replay");
+    }
     if (!room_arg.empty()) {
         std::error_code ec;
         if (std::filesystem::is_directory(room_arg, ec))
@@ -354,11 +400,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "log: saves go to %s, removed at exit\n",
                      printable(g_temp_save_dir).c_str());
     std::vector<std::ofstream> range_files(dumps.size());
-    game.start();
-    for (uint64_t f = 0; f < frames; ++f) {
-        session.before_frame();
-        step_game(game);
-        show_log();
+    // What is asked for after run (or sim) frame f.
+    auto after_frame = [&](uint64_t f) {
 #if ZK_DEBUG_TOOLS
         if (screenshots_given && f == screenshots_at.from) {
             std::error_code ec;
@@ -387,6 +430,47 @@ int main(int argc, char** argv) {
                 range_files[d] << j.dump() << "\n";
             }
         }
+    };
+    game.start();
+    if (playing) {
+        zk::ReplayPlayback playback(game, replay);
+        std::ofstream checkpoint_file;
+        if (!checkpoint_dumps_path.empty()) {
+            checkpoint_file.open(checkpoint_dumps_path, std::ios::binary);
+            if (!checkpoint_file) fail("cannot write " + checkpoint_dumps_path);
+        }
+        std::string err;
+        while (playback.before_frame(err)) {
+            game.platform.step([&](const zk::InputFrame&) { return game.frame(playback.input()); });
+            show_log();
+            if (!playback.after_frame(err)) fail(replay_path + ": " + err);
+            if (!playback.played_run_frame()) continue;
+            const uint64_t f = playback.run_frames() - 1;
+            if (playback.at_checkpoint() && checkpoint_file.is_open()) {
+                nlohmann::json j;
+                zk::replay_state_dump(game, j);
+                checkpoint_file << j.dump() << "\n";
+            }
+            after_frame(f);
+            if (frames_given && f + 1 >= frames) break;
+        }
+    } else {
+        for (uint64_t f = 0; f < frames; ++f) {
+            session.before_frame();
+            step_game(game);
+            show_log();
+            after_frame(f);
+        }
+    }
+    // The run still being recorded ends with the sim.
+    if (game.replay_recorder && game.replay_recorder->recording())
+        game.replay_recorder->finish(game, "quit");
+    show_log();
+    if (!record_path.empty()) {
+        if (!game.replay_recorder || game.replay_recorder->last_run().empty())
+            fail("--record: no run was recorded (a run starts with a floor: --floor or the menus)");
+        const std::vector<uint8_t>& b = game.replay_recorder->last_run();
+        write_text(record_path, std::string(b.begin(), b.end()));
     }
     for (auto& f : range_files)
         if (f.is_open()) f.close();

@@ -1,0 +1,162 @@
+#include "core/replay/recorder.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "persistence/save_format.h"
+
+namespace zk {
+
+void replay_state_dump(const Game& g, nlohmann::json& out) {
+    g.dump_state(out);
+}
+
+uint64_t replay_state_hash(const Game& g) {
+    nlohmann::json j;
+    replay_state_dump(g, j);
+    return replay_hash(j.dump());
+}
+
+ReplayRecorder& replay_recorder(Game& g) {
+    if (!g.replay_recorder) g.replay_recorder = std::make_unique<ReplayRecorder>();
+    return *g.replay_recorder;
+}
+
+void replay_run_started(Game& g, int fade) {
+    replay_recorder(g).run_started(g, fade);
+}
+
+void replay_run_ended(Game& g, const std::string& reason) {
+    if (g.replay_recorder) g.replay_recorder->run_ended(reason);
+}
+
+void ReplayRecorder::run_started(Game& g, int fade) {
+    if (!enabled) return;
+    if (active_) finish(g, "new game");
+    const Globals& G = g.global;
+    replay_ = Replay{};
+    stream_ = ReplayInputStream{};
+    ending_.clear();
+    ReplayHeader& h = replay_.header;
+    h.game_version = std::string(kGameVersion);
+    h.seed = g.options.seed;
+    h.rng_state = g.world.rng.state();
+    h.rng_stream = g.world.rng.stream();
+    h.start_frame = g.frames_run();
+    h.start_world_frame = g.world.frame_number();
+    {
+        // The id the next instance gets is only seen through a snapshot.
+        WorldSnapshot snap;
+        g.world.save_state(snap);
+        h.start_next_id = snap.next_id;
+    }
+    h.floor_id = G.floor_current >= 0 && G.floor_current < G.floor_count
+                     ? G.floor_id[size_t(G.floor_current)]
+                     : -1;
+    h.save_slot = G.save_current;
+    h.mode = G.save_current >= 0 && G.save_current < Globals::kSlots
+                 ? G.save_mode[size_t(G.save_current)]
+                 : 0;
+    h.fade = fade;
+    h.runtime_type = g.platform.runtime_type();
+    h.system_language = g.platform.system_language();
+    h.language = G.language;
+    h.display_width = g.platform.display_width();
+    h.display_height = g.platform.display_height();
+    h.profile = system_save_profile_bytes(G);
+    h.config = system_save_config_bytes(G);
+    menu_room_ = g.room_index("rmMenu");
+    active_ = true;
+}
+
+void ReplayRecorder::run_ended(const std::string& reason) {
+    if (active_ && ending_.empty()) ending_ = reason;
+}
+
+InputFrame ReplayRecorder::record(const InputFrame& in) {
+    if (!active_) return in;
+    if (stream_.frames() >= kReplayMaxFrames) {
+        run_ended("too long");
+        return in;
+    }
+    return stream_.append(in);
+}
+
+void ReplayRecorder::after_frame(Game& g) {
+    if (!active_ || stream_.frames() == 0) return;
+    const uint32_t f = stream_.frames() - 1;
+    if (f % replay_.checkpoint_interval == 0)
+        replay_.checkpoints.push_back({f, replay_state_hash(g)});
+    if (ending_.empty() && menu_room_ >= 0 && g.world.room() == menu_room_) ending_ = "exit";
+    if (!ending_.empty()) finish(g, ending_);
+}
+
+void ReplayRecorder::finish(Game& g, const std::string& reason) {
+    if (!active_) return;
+    active_ = false;
+    if (stream_.frames() == 0) return;  // ended before a frame ran
+    Replay r = std::move(replay_);
+    replay_ = Replay{};
+    r.header.end_reason = reason;
+    r.frame_count = stream_.frames();
+    const uint32_t last = r.frame_count - 1;
+    // The state now is the state after the last frame.
+    if (r.checkpoints.empty() || r.checkpoints.back().frame != last)
+        r.checkpoints.push_back({last, replay_state_hash(g)});
+    r.inputs = stream_.bytes();
+    stream_ = ReplayInputStream{};
+    store(g, r);
+}
+
+void ReplayRecorder::abandon(Game&, const std::string&) {
+    if (!active_) return;
+    active_ = false;
+    replay_ = Replay{};
+    stream_ = ReplayInputStream{};
+}
+
+void ReplayRecorder::store(Game& g, const Replay& r) {
+    last_bytes_ = replay_write(r);
+    last_path_.clear();
+    Platform& p = g.platform;
+    if (p.save_dir().empty() || !p.saving_off_reason().empty()) return;
+    auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::string error;
+        if (p.write_save_file(name, bytes, {}, error)) return true;
+        g.log("replay: cannot write " + name + (error.empty() ? "" : ": " + error));
+        return false;
+    };
+    // Which of the recent files is next: a counter beside them.
+    const std::string index_name = "replays/index.txt";
+    uint64_t counter = 0;
+    std::vector<uint8_t> index;
+    std::string error;
+    if (p.read_save_file(index_name, index, error) == FileState::Ok) {
+        for (uint8_t c : index) {
+            if (c < '0' || c > '9' || counter > 1000000000000ULL) break;
+            counter = counter * 10 + uint64_t(c - '0');
+        }
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "replays/recent-%02d.zkr", int(counter % kReplayRecentRuns));
+    if (write(name, last_bytes_)) {
+        last_path_ = name;
+        g.log("replay: run kept as " + last_path_ + " (" + std::to_string(r.frame_count) +
+              " frames, " + r.header.end_reason + ")");
+        const std::string next = std::to_string(counter + 1) + "\n";
+        write(index_name, std::vector<uint8_t>(next.begin(), next.end()));
+    }
+    // A floor's best: its fastest clear.
+    if (r.header.end_reason != "clear" || r.header.floor_id < 0) return;
+    const std::string best = "replays/best-" + std::to_string(r.header.floor_id) + ".zkr";
+    std::vector<uint8_t> old;
+    Replay kept;
+    std::string why;
+    if (p.read_save_file(best, old, error) == FileState::Ok && replay_parse(old, kept, why) &&
+        replay_check_version(kept, why) && kept.header.end_reason == "clear" &&
+        kept.frame_count <= r.frame_count)
+        return;
+    if (write(best, last_bytes_)) g.log("replay: the floor's best run is now " + best);
+}
+
+}  // namespace zk
