@@ -1,5 +1,9 @@
 #include "physics/terrain.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "engine/core/room.h"
 
 namespace zk {
@@ -46,7 +50,16 @@ void objBreakableWall::describe(KindSetup<objBreakableWall>& k) {
 
 void objBreakableWall::on_create() {
     objSolidParent::on_create();
-    look(*this, "sprBreakableWall1");
+    // The block wears its floor's tile set; a set without a block of its own
+    // wears the first set's.
+    int set = 1;
+    if (const RoomDef* room = world->room_def())
+        if (const std::string* t = room->property("tileset"))
+            set = std::max(1, std::atoi(t->c_str()));
+    const SpriteBank& bank = game_of(*this).sprites;
+    const Sprite* own = bank.find("sprBreakableWall" + std::to_string(set));
+    set_sprite(own ? own : &bank.get("sprBreakableWall1"));
+    image_speed = 0;
 }
 
 void objReverseMarker::on_create() {
