@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/music/score.h"
 #include "engine/music/synth.h"
@@ -35,6 +36,47 @@ void level(PcmBuffer& buf, int64_t from, int64_t to) {
         s = soft_limit(s * gain);
 }
 
+// Takes each channel's mean out, so no track sits off centre (an asymmetric
+// wave or a one-sided envelope leaves an offset of a few thousandths). A loop
+// loses its own mean as a constant, which leaves the seam as it is, and the
+// intro eases into that constant over its length and has what is left of its
+// own mean taken out under a raised cosine that is zero at both its ends; a
+// piece that plays once loses its mean under such a bump over its length.
+// Either way neither end of the buffer moves, so a track starts and ends
+// without a step.
+void remove_offset(PcmBuffer& buf, int64_t ls, int64_t le, bool looping) {
+    const int64_t n = buf.frames();
+    auto bump = [](int64_t i, int64_t len) {
+        return len < 2 ? 0.0
+                       : 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(len - 1));
+    };
+    for (int c = 0; c < buf.channels; ++c) {
+        auto at = [&](int64_t i) -> float& { return buf.samples[size_t(i * buf.channels + c)]; };
+        int64_t bump_to = n;
+        if (looping) {
+            double sum = 0;
+            for (int64_t i = ls; i < le; ++i)
+                sum += at(i);
+            const double k = le > ls ? sum / double(le - ls) : 0.0;
+            for (int64_t i = ls; i < n; ++i)
+                at(i) = float(at(i) - k);
+            for (int64_t i = 0; i < ls; ++i)
+                at(i) = float(
+                    at(i) - k * (0.5 - 0.5 * std::cos(std::numbers::pi * double(i) / double(ls))));
+            bump_to = ls;
+        }
+        double sum = 0, area = 0;
+        for (int64_t i = 0; i < bump_to; ++i) {
+            sum += at(i);
+            area += bump(i, bump_to);
+        }
+        if (area <= 1e-9) continue;
+        const double k = sum / area;
+        for (int64_t i = 0; i < bump_to; ++i)
+            at(i) = float(at(i) - k * bump(i, bump_to));
+    }
+}
+
 }  // namespace
 
 std::optional<PcmBuffer> render_music(std::string_view text, std::string& error) {
@@ -43,6 +85,7 @@ std::optional<PcmBuffer> render_music(std::string_view text, std::string& error)
     const music::Layout lay = music::layout_of(*score);
     if (!lay.looping) {
         PcmBuffer buf = music::render_timeline(*score, lay.intro + lay.tail);
+        remove_offset(buf, 0, buf.frames(), false);
         level(buf, 0, buf.frames());
         buf.loop_start = 0;
         buf.loop_end = -1;
@@ -53,6 +96,7 @@ std::optional<PcmBuffer> render_music(std::string_view text, std::string& error)
     PcmBuffer buf = music::render_timeline(*score, lay.intro + lay.tail + lay.loop);
     buf.loop_start = lay.intro + lay.tail;
     buf.loop_end = lay.intro + lay.tail + lay.loop;
+    remove_offset(buf, buf.loop_start, buf.loop_end, true);
     level(buf, score->level_whole ? 0 : buf.loop_start, buf.loop_end);
     return buf;
 }
