@@ -7,7 +7,7 @@
 
 namespace zk {
 
-AudioSystem::AudioSystem(int voices) : mixer_(voices) {}
+AudioSystem::AudioSystem(int voices) : mixer_(voices, kSampleRate, Mixer::kLookaheadMs) {}
 
 int AudioSystem::sound_id(std::string_view name) {
     int id = bank_.find(name);
@@ -161,7 +161,7 @@ std::vector<float> render_sound(SoundBank& bank, std::string_view name, double m
     frames_out = std::min(frames_out, max_seconds * kSampleRate);
     const int64_t total = std::max<int64_t>(0, int64_t(frames_out + 0.5));
 
-    Mixer mixer(4);
+    Mixer mixer(4, kSampleRate, Mixer::kLookaheadMs);
     PlayParams p;
     p.sound = id;
     p.loop = loops;

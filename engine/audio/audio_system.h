@@ -104,7 +104,9 @@ class AudioSystem {
 
 // Renders a sound as the mixer would play it, as interleaved stereo: a
 // one-shot for its full length, a loop for its first pass plus `loop_cycles`
-// cycles; never more than max_seconds. Empty if the sound is unknown or has
+// cycles; never more than max_seconds. Through a mixer like the game's, so
+// it starts after the limiter's look-ahead (Mixer::kLookaheadMs) just as a
+// capture of play hears it. Empty if the sound is unknown or has
 // no data (reported through the bank's log).
 std::vector<float> render_sound(SoundBank& bank, std::string_view name, double max_seconds = 120,
                                 int loop_cycles = 3);

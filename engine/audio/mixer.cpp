@@ -13,34 +13,18 @@ namespace {
 // stays at its full size meanwhile.
 constexpr int kFadeSlots = 16;
 
-// Limiter, in two stages. A compressor: a peak follower that rises over
-// kAttackSeconds and falls over kReleaseSeconds sets a gain that bends levels
-// above kKnee along a tanh curve approaching full scale, so the gain never
-// pumps on single waveform cycles and a sudden crowd of voices is turned down
-// within a millisecond. Then, since nothing looks ahead, the samples that
-// outrun the follower's attack pass a per-sample soft clip above kClipKnee:
-// a millisecond of mild rounding instead of a click, and never past 1.
-constexpr float kKnee = 0.7f;
-constexpr float kClipKnee = 0.9f;
-constexpr float kAttackSeconds = 0.001f;
-constexpr float kReleaseSeconds = 0.12f;
+// The limiter's curve: levels above the knee bend along a tanh toward the
+// ceiling, so a sum a little over the knee is turned down a little and no sum,
+// however loud, reaches the ceiling.
+float limit_target(float e) {
+    constexpr float k = Mixer::kKnee, c = Mixer::kCeiling;
+    return k + (c - k) * std::tanh((e - k) / (c - k));
+}
 
 // Bad numbers from the game (a NaN gain from a 0/0 distance) must not reach
 // the read position or the sum.
 float sane(float x, float fallback) {
     return std::isfinite(x) ? x : fallback;
-}
-
-float knee_curve(float e) {
-    return kKnee + (1.0f - kKnee) * std::tanh((e - kKnee) / (1.0f - kKnee));
-}
-
-float soft_clip(float x) {
-    const float a = std::fabs(x);
-    if (a <= kClipKnee) return x;
-    const float y =
-        kClipKnee + (1.0f - kClipKnee) * std::tanh((a - kClipKnee) / (1.0f - kClipKnee));
-    return x < 0 ? -y : y;
 }
 
 }  // namespace
@@ -71,12 +55,26 @@ float Mixer::Ramp::next() {
 
 // [SECTION] voice bookkeeping
 
-Mixer::Mixer(int max_voices, int sample_rate) : max_voices_(max_voices), rate_(sample_rate) {
+Mixer::Mixer(int max_voices, int sample_rate, float lookahead_ms)
+    : max_voices_(max_voices), rate_(sample_rate) {
     assert(max_voices > 0 && sample_rate > 0);
     voices_.resize(size_t(max_voices + kFadeSlots));
-    limiter_attack_ = std::exp(-1.0f / (kAttackSeconds * float(sample_rate)));
-    limiter_release_ = std::exp(-1.0f / (kReleaseSeconds * float(sample_rate)));
     master_.jump(1.0f);
+    // The gain for a frame must be in place when that frame leaves the
+    // delay: the lowest gain asked for over the last lookahead_ + 1 frames is
+    // held, and two moving averages whose lengths add up to lookahead_ + 2
+    // smooth it into an S-shaped fall that starts lookahead_ frames early.
+    lookahead_ =
+        std::clamp(int(std::lround(std::max(0.0f, lookahead_ms) * 0.001f * float(sample_rate))), 0,
+                   sample_rate);
+    delay_.assign(size_t(lookahead_) * 2, 0.0f);
+    hold_.resize(size_t(lookahead_) + 2);
+    const int total = lookahead_ + 2;
+    box1_.assign(size_t(total / 2), kGainOne);
+    box2_.assign(size_t(total - total / 2), kGainOne);
+    box1_sum_ = int64_t(box1_.size()) * kGainOne;
+    box2_sum_ = int64_t(box2_.size()) * kGainOne;
+    release_coef_ = std::exp(-1.0f / (kReleaseMs * 0.001f * float(sample_rate)));
 }
 
 int Mixer::ramp_samples(float ms) const {
@@ -164,7 +162,14 @@ VoiceId Mixer::play(std::shared_ptr<const PcmBuffer> pcm, const PlayParams& p) {
         assert(slot);
         free_voice(*slot);
     }
+    // Copies of this sound that have not sounded yet start with this one.
+    int copies = 0;
+    if (p.sound >= 0 && !p.music) {
+        for (const Voice& o : voices_)
+            copies += o.used && !o.stopping && !o.started && o.p.sound == p.sound && !o.p.music;
+    }
     Voice& v = *slot;
+    v.stack = copies > 0 ? std::sqrt(float(copies + 1)) - std::sqrt(float(copies)) : 1.0f;
     v.used = true;
     v.started = false;
     v.stopping = false;
@@ -360,8 +365,8 @@ void Mixer::mix_voice(Voice& v, float* acc, int frames) {
             const double room = (double(end - 1) - v.pos) / step;
             const int run = room > 1 ? int(std::min<double>(frames - f, std::floor(room))) : 0;
             if (run > 0) {
-                const float gl = v.gain.value * v.fade.value * pan_l;
-                const float gr = v.gain.value * v.fade.value * pan_r;
+                const float gl = v.gain.value * v.fade.value * v.stack * pan_l;
+                const float gr = v.gain.value * v.fade.value * v.stack * pan_r;
                 double pos = v.pos;
                 float* a = acc + size_t(f) * 2;
                 if (ch == 1) {
@@ -407,7 +412,7 @@ void Mixer::mix_voice(Voice& v, float* acc, int frames) {
             l = al + (bl - al) * t;
             r = ar + (br - ar) * t;
         }
-        const float g = v.gain.next() * v.fade.next();
+        const float g = v.gain.next() * v.fade.next() * v.stack;
         acc[f * 2] += l * g * pan_l;
         acc[f * 2 + 1] += r * g * pan_r;
         v.started = true;
@@ -428,24 +433,62 @@ void Mixer::mix_voice(Voice& v, float* acc, int frames) {
     }
 }
 
+// One frame through the limiter: (l, r) goes into the delay and the frame
+// leaving it comes out turned down by the gain in place. Returns that gain.
+float Mixer::limit_sample(float l, float r, float& out_l, float& out_r) {
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    const float want = peak > kKnee ? limit_target(peak) / peak : 1.0f;
+    // The lowest gain wanted over the last lookahead_ + 1 frames: a ring of
+    // increasing gains, each with the frame that asked for it.
+    const size_t cap = hold_.size();
+    while (hold_size_ > 0 && hold_[(hold_head_ + hold_size_ - 1) % cap].gain >= want)
+        --hold_size_;
+    hold_[(hold_head_ + hold_size_) % cap] = {limiter_frame_, want};
+    ++hold_size_;
+    while (hold_[hold_head_].at <= limiter_frame_ - int64_t(lookahead_) - 1) {
+        hold_head_ = (hold_head_ + 1) % cap;
+        --hold_size_;
+    }
+    ++limiter_frame_;
+    const float held = hold_[hold_head_].gain;
+    // Let go slowly, never above what the frames in the hold ask for.
+    release_gain_ = std::min(held, 1.0f - (1.0f - release_gain_) * release_coef_);
+    // Rounded down, so the smoothed gain never exceeds any gain it averages.
+    const int64_t q = int64_t(std::floor(double(release_gain_) * double(kGainOne)));
+    box1_sum_ += q - box1_[box1_at_];
+    box1_[box1_at_] = q;
+    box1_at_ = (box1_at_ + 1) % box1_.size();
+    const int64_t q1 = box1_sum_ / int64_t(box1_.size());
+    box2_sum_ += q1 - box2_[box2_at_];
+    box2_[box2_at_] = q1;
+    box2_at_ = (box2_at_ + 1) % box2_.size();
+    const int64_t q2 = box2_sum_ / int64_t(box2_.size());
+    const float g = q2 >= kGainOne ? 1.0f : float(double(q2) / double(kGainOne));
+
+    float dl = l, dr = r;
+    if (lookahead_ > 0) {
+        float* slot = &delay_[delay_at_ * 2];
+        dl = slot[0], dr = slot[1];
+        slot[0] = l, slot[1] = r;
+        delay_at_ = (delay_at_ + 1) % size_t(lookahead_);
+    }
+    out_l = std::clamp(dl * g, -kCeiling, kCeiling);
+    out_r = std::clamp(dr * g, -kCeiling, kCeiling);
+    return g;
+}
+
 void Mixer::mix_locked(float* out, int frames) {
     acc_.assign(size_t(frames) * 2, 0.0f);
     for (Voice& v : voices_)
         if (v.used) mix_voice(v, acc_.data(), frames);
-    float env = limiter_env_;
-    float g = 1.0f;
+    float g = last_limiter_gain_;
     for (int f = 0; f < frames; ++f) {
         const float m = master_.next();
         float l = acc_[f * 2] * m, r = acc_[f * 2 + 1] * m;
         if (!std::isfinite(l)) l = 0;
         if (!std::isfinite(r)) r = 0;
-        const float peak = std::max(std::fabs(l), std::fabs(r));
-        env = peak > env ? peak + (env - peak) * limiter_attack_ : env * limiter_release_;
-        g = env > kKnee ? knee_curve(env) / env : 1.0f;
-        out[f * 2] = std::clamp(soft_clip(l * g), -1.0f, 1.0f);
-        out[f * 2 + 1] = std::clamp(soft_clip(r * g), -1.0f, 1.0f);
+        g = limit_sample(l, r, out[f * 2], out[f * 2 + 1]);
     }
-    limiter_env_ = env;
     last_limiter_gain_ = g;
     if (capturing_) capture_.insert(capture_.end(), out, out + size_t(frames) * 2);
 }

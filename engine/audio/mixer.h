@@ -1,6 +1,6 @@
 #pragma once
 // The software mixer: a fixed pool of voices summed into interleaved stereo
-// float, with a soft limiter so the sum never leaves full scale.
+// float, with a limiter so the sum never reaches full scale.
 //
 // Threads: the desktop platform calls mix() from its audio callback while the
 // game thread starts and stops sounds, so every public call takes one mutex
@@ -11,6 +11,19 @@
 // Clicks: nothing ever jumps. Stopping, pausing, resuming, muting the music
 // and every gain change run a short linear ramp (at least kMinRampMs); only a
 // voice that has not produced a sample yet takes a new gain at once.
+//
+// Limiter: the sum is delayed by a short look-ahead, and the gain that keeps
+// every sample under kCeiling is in place before the loud sample comes out of
+// the delay, reached along a smooth curve and let go over kReleaseMs. The
+// game's mixer looks kLookaheadMs ahead; a mixer made with no look-ahead has
+// no latency but must turn a sudden peak down within one sample.
+//
+// Stacking: copies of the same sound started together (before the mixer has
+// produced a sample of any of them: in a headless run, the same game frame)
+// add up to the square root of their number instead of their number, since
+// identical waves add in phase: the second copy plays at 0.41, the third at
+// 0.32 and so on, so a room full of the same explosion sounds bigger, not
+// merely louder.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -50,11 +63,18 @@ class Mixer {
   public:
     static constexpr int kDefaultVoices = 48;
     static constexpr float kMinRampMs = 5.0f;
+    static constexpr float kLookaheadMs = 2.0f;  // the game's mixer
+    static constexpr float kCeiling = 0.98f;     // no output sample reaches it
+    static constexpr float kKnee = 0.7f;         // below it the sum passes untouched
+    static constexpr float kReleaseMs = 120.0f;
 
-    explicit Mixer(int max_voices = kDefaultVoices, int sample_rate = kSampleRate);
+    explicit Mixer(int max_voices = kDefaultVoices, int sample_rate = kSampleRate,
+                   float lookahead_ms = 0.0f);
 
     int sample_rate() const { return rate_; }
     int max_voices() const { return max_voices_; }
+    // How many frames the limiter's look-ahead delays the output by.
+    int latency_frames() const { return lookahead_; }
     // Length of the shortest ramp (stop, pause, music mute) in samples.
     int min_ramp_frames() const { return ramp_samples(kMinRampMs); }
 
@@ -129,6 +149,7 @@ class Mixer {
         double pos = 0;      // source frames
         Ramp gain;           // the caller's gain
         Ramp fade;           // stop / pause / music mute
+        float stack = 1;     // quieter for a further copy started with others
         uint64_t order = 0;  // start order, older voices lose ties
     };
 
@@ -150,9 +171,26 @@ class Mixer {
     uint64_t next_order_ = 1;
     bool music_on_ = true;
     Ramp master_;
-    float limiter_env_ = 0;     // peak follower of the summed signal
-    float limiter_attack_ = 0;  // per-sample coefficients of the follower
-    float limiter_release_ = 0;
+    // The limiter. Gains are kept as fixed-point integers (kGainOne is 1) so
+    // that the running sums of its smoothing stay exact over any length of
+    // play: an untouched mix comes out bit for bit as it went in.
+    static constexpr int64_t kGainOne = int64_t(1) << 30;
+    struct HeldGain {
+        int64_t at;
+        float gain;
+    };
+    float limit_sample(float l, float r, float& out_l, float& out_r);
+    int lookahead_ = 0;         // frames of delay
+    std::vector<float> delay_;  // lookahead_ stereo frames
+    size_t delay_at_ = 0;
+    std::vector<HeldGain> hold_;  // ring: increasing gains of the last lookahead_ + 1 frames
+    size_t hold_head_ = 0, hold_size_ = 0;
+    int64_t limiter_frame_ = 0;
+    float release_gain_ = 1;  // the held gain, let go over kReleaseMs
+    float release_coef_ = 0;
+    std::vector<int64_t> box1_, box2_;  // two moving averages, together as long as the hold
+    size_t box1_at_ = 0, box2_at_ = 0;
+    int64_t box1_sum_ = 0, box2_sum_ = 0;
     float last_limiter_gain_ = 1;
     std::vector<float> acc_;
     std::vector<float> s16_block_;

@@ -257,7 +257,9 @@ TEST(AudioSystem, CaptureCoversTheSessionAndRendersLoopsAsCycles) {
         ASSERT_TRUE(back) << path << ": " << error;
         EXPECT_EQ(back->channels, 2);
         EXPECT_EQ(back->frames(), frames) << path;
-        EXPECT_NEAR(back->samples[100], 0.1f, 1e-3f);
+        // Frame 50 after the limiter's look-ahead, which both share with play.
+        const size_t at = size_t(2 * (50 + audio.mixer().latency_frames()));
+        EXPECT_NEAR(back->samples[at], 0.1f, 1e-3f);
         fs::remove(path);
     }
 }
