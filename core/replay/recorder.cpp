@@ -17,6 +17,36 @@ uint64_t replay_state_hash(const Game& g) {
     return replay_hash(j.dump());
 }
 
+nlohmann::json replay_keyed_dump(const nlohmann::json& dump) {
+    nlohmann::json out = dump;
+    nlohmann::json keyed = nlohmann::json::object();
+    if (dump.contains("instances"))
+        for (const nlohmann::json& i : dump["instances"]) {
+            char key[16];
+            std::snprintf(key, sizeof key, "%010lld", i.value("id", 0LL));
+            keyed[key] = i;
+        }
+    out["instances"] = std::move(keyed);
+    return out;
+}
+
+nlohmann::json replay_dump_patch(const nlohmann::json& from, const nlohmann::json& to) {
+    if (!from.is_object() || !to.is_object()) return to;
+    nlohmann::json patch = nlohmann::json::object();
+    for (auto it = to.begin(); it != to.end(); ++it) {
+        auto old = from.find(it.key());
+        if (old == from.end())
+            patch[it.key()] = it.value();
+        else if (*old != it.value())
+            patch[it.key()] = old->is_object() && it.value().is_object()
+                                  ? replay_dump_patch(*old, it.value())
+                                  : it.value();
+    }
+    for (auto it = from.begin(); it != from.end(); ++it)
+        if (!to.contains(it.key())) patch[it.key()] = nullptr;
+    return patch;
+}
+
 ReplayRecorder& replay_recorder(Game& g) {
     if (!g.replay_recorder) g.replay_recorder = std::make_unique<ReplayRecorder>();
     return *g.replay_recorder;

@@ -29,6 +29,13 @@ constexpr int kReplayRecentRuns = 20;
 // its hash.
 void replay_state_dump(const Game& g, nlohmann::json& out);
 uint64_t replay_state_hash(const Game& g);
+// A dump with its instances keyed by id (ten digits, so they stay in
+// creation order): the form checkpoint dumps are kept in.
+nlohmann::json replay_keyed_dump(const nlohmann::json& dump);
+// The change from one keyed dump to the next as a JSON merge patch
+// (RFC 7396): from.merge_patch(patch) gives `to`, where a null reads as
+// absent.
+nlohmann::json replay_dump_patch(const nlohmann::json& from, const nlohmann::json& to);
 
 class ReplayRecorder {
   public:

@@ -44,7 +44,10 @@ const char* kUsage =
     "                        state hashes (exit 2 for another version, a damaged file or the\n"
     "                        first frame whose state differs); --shot, --dump and --frames\n"
     "                        count the run's frames (0 is its first)\n"
-    "  --checkpoint-dumps PATH  with --replay: the state at every hashed frame, one JSON per line\n"
+    "  --checkpoint-dumps PATH  with --replay: the state at every hashed frame, one JSON per "
+    "line,\n"
+    "                        instances keyed by id, each line a merge patch on the one before\n"
+    "  --replay-info FILE    print a replay's header and length as JSON, then exit\n"
     "  --record PATH         write the last run recorded (from its start to its end, or to the\n"
     "                        last frame) to PATH as a replay\n"
     "  --sound NAME:PATH     render the named sound to a WAV (a looping track: 120 s), then exit\n"
@@ -248,6 +251,34 @@ int main(int argc, char** argv) {
             audio_path = value();
         } else if (a == "--replay") {
             replay_path = value();
+        } else if (a == "--replay-info") {
+            const std::string path = value();
+            const std::string text = read_argument_file("replay", path);
+            zk::Replay r;
+            std::string err;
+            if (!zk::replay_parse(std::span<const uint8_t>(
+                                      reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                                  r, err))
+                fail(path + ": " + err);
+            const zk::ReplayHeader& h = r.header;
+            nlohmann::json j;
+            j["game_version"] = h.game_version;
+            j["seed"] = h.seed;
+            j["start_frame"] = h.start_frame;
+            j["floor_id"] = h.floor_id;
+            j["save_slot"] = h.save_slot;
+            j["mode"] = h.mode;
+            j["fade"] = h.fade;
+            j["runtime_type"] = h.runtime_type;
+            j["system_language"] = h.system_language;
+            j["language"] = h.language;
+            j["display"] = std::to_string(h.display_width) + "x" + std::to_string(h.display_height);
+            j["end_reason"] = h.end_reason;
+            j["frames"] = r.frame_count;
+            j["checkpoints"] = r.checkpoints.size();
+            j["input_bytes"] = r.inputs.size();
+            std::printf("%s\n", j.dump(1).c_str());
+            return 0;
         } else if (a == "--checkpoint-dumps") {
             checkpoint_dumps_path = value();
         } else if (a == "--record") {
@@ -435,6 +466,8 @@ int main(int argc, char** argv) {
     if (playing) {
         zk::ReplayPlayback playback(game, replay);
         std::ofstream checkpoint_file;
+        // Each checkpoint's state is kept as the change from the one before.
+        nlohmann::json last_checkpoint = nlohmann::json::object();
         if (!checkpoint_dumps_path.empty()) {
             checkpoint_file.open(checkpoint_dumps_path, std::ios::binary);
             if (!checkpoint_file) fail("cannot write " + checkpoint_dumps_path);
@@ -449,7 +482,9 @@ int main(int argc, char** argv) {
             if (playback.at_checkpoint() && checkpoint_file.is_open()) {
                 nlohmann::json j;
                 zk::replay_state_dump(game, j);
-                checkpoint_file << j.dump() << "\n";
+                nlohmann::json keyed = zk::replay_keyed_dump(j);
+                checkpoint_file << zk::replay_dump_patch(last_checkpoint, keyed).dump() << "\n";
+                last_checkpoint = std::move(keyed);
             }
             after_frame(f);
             if (frames_given && f + 1 >= frames) break;
