@@ -1,5 +1,6 @@
 #include "play/validation/room_validator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -11,12 +12,14 @@
 #include "core/floors/floor_registry.h"
 #include "core/game_flow/game_flow.h"
 #include "core/state_key.h"
+#include "enemies/enemy_base.h"
 #include "engine/core/world.h"
 #include "play/results/game_over.h"
 #include "player/aftermath.h"
 #include "player/player.h"
 #include "stage/cores.h"
 #include "stage/door.h"
+#include "stage/orbs.h"
 #include "state/protected/variables.h"
 
 namespace zk {
@@ -55,6 +58,35 @@ Probe probe(Game& g) {
     p.dead = g.world.count<objPlayerDead>() > 0 || g.world.count<objGameOver>() > 0;
     if (!p.hero && !p.dead) p.through_door = true;
     return p;
+}
+
+// What a room without a door is won by. With enemies: all of them fallen,
+// and where a story boss left its orb, the orb taken (the hero stands frozen
+// with it). Without enemies (a room still to be peopled): every plain core
+// struck.
+bool doorless_room_won(Game& g, const Probe& p, int cores) {
+    World& w = g.world;
+    if (w.count<objEnP>() == 0) return cores > 0 && cores_lit(w) == 0;
+    bool all_fallen = true;
+    w.with<objEnP>([&](objEnP& e) { all_fallen = all_fallen && e.fallen; });
+    if (!all_fallen) return false;
+    if (w.count<objOrb>() == 0) {
+        // A story boss leaves its orb at the end of its blasts; the room is
+        // won only once it has been left and taken.
+        bool story = false;
+        w.with<objEnP>([&](objEnP& e) { story = story || e.is_boss == objEnP::kStoryBoss; });
+        return !story || (p.hero && p.hero->is_win);
+    }
+    return p.hero && p.hero->is_win;
+}
+
+// Hit points the room's bosses have left: each is one strike still to land.
+int boss_hp_left(World& w) {
+    int hp = 0;
+    w.with<objEnP>([&](objEnP& e) {
+        if (e.is_boss != objEnP::kRegular && !e.fallen) hp += std::max(0, e.hp);
+    });
+    return hp;
 }
 
 // Runs one frame of play without drawing or sound.
@@ -193,8 +225,11 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
         return true;
     };
     auto score = [&](Instance& hero, int frames, int hits) {
-        // Lit cores first, then the nearest target: a lit core, else an open door.
+        // Strikes still to land first (lit cores, and a boss's hit points,
+        // which outlast its cores' rounds), then the nearest target: a lit
+        // core, else an orb to take, else an open door.
         int lit = cores_lit(g.world);
+        const int boss_left = boss_hp_left(g.world);
         double best = 1e9;
         double hx = hero.x + 10, hy = hero.y - 15;
         if (lit > 0) {
@@ -203,12 +238,15 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
                     best = std::min(best, std::hypot(c.centre_x() - hx, c.centre_y() - hy));
             });
         } else {
+            g.world.with<objOrb>(
+                [&](objOrb& o) { best = std::min(best, std::hypot(o.x - hx, o.y - hy)); });
             g.world.with<objDoor>([&](objDoor& d) {
                 if (d.is_open()) best = std::min(best, std::hypot(d.x - hx, d.y + 10 - hy));
             });
             if (best == 1e9) best = 400;  // the door waits on something else (a boss)
         }
-        return lit * 2000.0 + best + frames * 0.25 + (opts.damage ? hits * opts.hit_cost : 0);
+        return (lit + boss_left) * 2000.0 + best + frames * 0.25 +
+               (opts.damage ? hits * opts.hit_cost : 0);
     };
 
     records.push_back({-1, kNone, opts.start_delay, gl.hit_count - hits_before});
@@ -237,7 +275,7 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
                 ++frames;
                 p = probe(g);
                 if (p.dead || p.through_door || g.world.pending_room() >= 0 ||
-                    (doorless && res.cores > 0 && cores_lit(g.world) == 0)) {
+                    (doorless && doorless_room_won(g, p, res.cores))) {
                     finished = true;
                     break;
                 }

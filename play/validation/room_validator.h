@@ -19,8 +19,11 @@
 // the hero is still invincible are part of a state too, and each hit weighs
 // on its priority: the route with fewer hits is explored first, and a state
 // is skipped only when one seen at the same key took no more hits and had
-// no less invincibility left. In a room without a door (a boss arena before
-// its boss exists) the goal is every plain core struck.
+// no less invincibility left. The search steers by the strikes still to
+// land (lit cores and the bosses' hit points). A room without a door (a
+// story boss's arena) is won when every enemy has fallen and the hero has
+// taken the orb the boss left; a doorless room without enemies, when every
+// plain core is struck.
 #include <string>
 #include <vector>
 

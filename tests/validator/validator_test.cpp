@@ -189,6 +189,18 @@ TEST_F(ValidatorTest, AStartDelayLeavesTheHeroAloneForItsFramesAndCountsThem) {
 
 // [SECTION] The state key the search tells moments apart by
 
+TEST_F(ValidatorTest, AStoryArenaIsWonByFellingTheBossAndTakingItsOrb) {
+    // The arena has no door: striking every core once only brings them back
+    // (the boss has three rounds of hit points); the route ends on the orb.
+    const ValidationResult r = validate_room(*game, game->room_index("rm1FBoss"));
+    ASSERT_TRUE(r.ok) << r.reason;
+    EXPECT_EQ(r.route_hits, 0) << r.script;
+    const objPlayer* hero = game->world.first<objPlayer>();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->is_win, 1) << "the route ends with the orb taken";
+    game->world.with<objEnP>([](objEnP& e) { EXPECT_TRUE(e.fallen) << e.kind->name; });
+}
+
 TEST(StateKey, FlagsPackThirtyTwoToAWordAndTheCountComesLast) {
     std::vector<int> key;
     StateKeyQuery q(key);
