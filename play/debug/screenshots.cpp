@@ -40,7 +40,7 @@ constexpr const char* kIndexFile = "screenshot.index";
 // What a capture keeps outside the game state: the saved moment and the
 // view it had. Keyed by game; a capture's own restored copy finds it here.
 struct Capture {
-    std::string folder = ".";
+    std::string folder;  // empty: the save folder
     std::unique_ptr<GameSnapshot> moment;
     int view_width = 0, view_height = 0;
     int last_number = 0;
@@ -142,11 +142,12 @@ void screenshot_view_size(int display_w, int display_h, int& view_w, int& view_h
 }
 
 void screenshot_set_folder(Game& g, const std::string& folder) {
-    capture_of(g).folder = folder.empty() ? "." : folder;
+    capture_of(g).folder = folder;
 }
 
 std::string screenshot_folder(const Game& g) {
-    return capture_of(g).folder;
+    const std::string& set = capture_of(g).folder;
+    return set.empty() ? g.platform.save_dir() : set;
 }
 
 bool screenshot_start(Game& g) {
@@ -168,8 +169,11 @@ void objScreenshot::on_create() {
     depth = kDepth;
     Game& g = game_of(*this);
     Capture& c = capture_of(g);
-    folder = c.folder;
+    folder = screenshot_folder(g);
     c.moment.reset();
+    // A game whose files live in memory only has nowhere to put them: the
+    // tool goes again at its first step.
+    if (folder.empty()) return;
     // The first number free in the first size's folder.
     const fs::path first = in_folder(folder, screenshot_folder_name(0));
     std::error_code ec;
@@ -182,11 +186,17 @@ void objScreenshot::on_create() {
 }
 
 void objScreenshot::on_begin_step() {
+    if (folder.empty()) {
+        game_of(*this).log("screenshot: no folder to write to");
+        world->destroy(this);
+        return;
+    }
     index = read_index(folder);
     if (index >= 0 && index < kScreenshotSizes) set_capture_size(game_of(*this), index);
 }
 
 void objScreenshot::on_draw_display(Renderer& r) {
+    if (folder.empty()) return;
     Game& g = game_of(*this);
     Capture& c = capture_of(g);
     // The picture is whole only if nothing draws after this.

@@ -38,7 +38,8 @@ std::string screenshot_folder_name(int index);
 // a narrower, taller view; a wider one 288 x 360).
 void screenshot_view_size(int display_w, int display_h, int& view_w, int& view_h);
 
-// Where the folders and work files go (default: the working folder).
+// Where the folders and work files go (default: the game's save folder; a
+// game without one, its files in memory only, takes no screenshots).
 void screenshot_set_folder(Game& g, const std::string& folder);
 std::string screenshot_folder(const Game& g);
 // Makes the tool (F9 does this); false while a capture is running.
