@@ -84,6 +84,8 @@ def main():
     water_light.build()
     import bosses_1_4  # noqa: E402  (the bosses of floors 1 to 4 and the boss gauge)
     bosses_1_4.build()
+    import ui  # noqa: E402  (button panels, the window panel, in-game icons, input-guide glyphs)
+    ui.build()
     write_table()
     print(f"{len(A.WRITTEN)} sprites written to {os.path.relpath(A.SPRITES, A.ROOT)}")
 

@@ -1,0 +1,113 @@
+#include "frontend/widgets/panel.h"
+
+#include <cmath>
+
+#include "core/localisation/fonts.h"
+#include "frontend/draw/text_shadowed.h"
+#include "frontend/widgets/ui_input.h"
+
+namespace zk {
+
+// [SECTION] Nine-slice
+
+std::vector<PanelPiece> panel_pieces(double x, double y, double w, double h) {
+    constexpr int kCut0 = 12, kCut1 = 20, kEdge = 8;
+    const double sx = (w - 24) / kEdge;
+    const double sy = (h - 24) / kEdge;
+    const double right = x + w - 12, bottom = y + h - 12;
+    std::vector<PanelPiece> out;
+    out.reserve(9);
+    out.push_back({0, 0, kCut0, kCut0, x, y, 1, 1});
+    if (sx > 0) out.push_back({kCut0, 0, kEdge, kCut0, x + 12, y, sx, 1});
+    out.push_back({kCut1, 0, kCut0, kCut0, right, y, 1, 1});
+    if (sy > 0) out.push_back({0, kCut0, kCut0, kEdge, x, y + 12, 1, sy});
+    if (sx > 0 && sy > 0) out.push_back({kCut0, kCut0, kEdge, kEdge, x + 12, y + 12, sx, sy});
+    if (sy > 0) out.push_back({kCut1, kCut0, kCut0, kEdge, right, y + 12, 1, sy});
+    out.push_back({0, kCut1, kCut0, kCut0, x, bottom, 1, 1});
+    if (sx > 0) out.push_back({kCut0, kCut1, kEdge, kCut0, x + 12, bottom, sx, 1});
+    out.push_back({kCut1, kCut1, kCut0, kCut0, right, bottom, 1, 1});
+    return out;
+}
+
+void draw_sprite_panel(Renderer& r, const Sprite& image, int frame, double x, double y, double w,
+                       double h, const Instance* self) {
+    const double f = frame >= 0 ? frame : (self ? std::floor(self->image_index) : 0);
+    for (const PanelPiece& p : panel_pieces(x, y, w, h))
+        r.draw_sprite_part_ext(image, f, p.src_x, p.src_y, p.src_w, p.src_h, p.x, p.y, p.xscale,
+                               p.yscale, r.colour(), r.alpha());
+}
+
+// [SECTION] The dimmer
+
+void draw_ground(Game& g, Renderer& r) {
+    const Sprite* base = g.sprites.find("sprPanelBase");
+    if (!base || base->width <= 0 || base->height <= 0) return;
+    const View& v = g.world.view;
+    r.draw_sprite_stretched_ext(*base, 0, v.x - 8, v.y - 8, v.width + 16, v.height + 16, kBlack,
+                                0.6 * r.alpha());
+}
+
+// [SECTION] The input guide
+
+int input_guide_confirm_glyph(const Globals& g) {
+    return ui_is_switch(g) ? kGlyphFaceA : kGlyphFaceB;
+}
+
+int input_guide_back_glyph(const Globals& g) {
+    return ui_is_switch(g) ? kGlyphFaceB : kGlyphFaceA;
+}
+
+const Sprite* input_guide_sprite(Game& g) {
+    if (ui_is_switch(g.global)) return g.sprites.find("sprUIInputGuideConsole");
+    for (const PadState& p : g.world.input.current().pads)
+        if (p.connected) return g.sprites.find("sprUIInputGuidePad");
+    return g.sprites.find("sprUIInputGuide");
+}
+
+namespace {
+
+double guide_layout(Game& g, Renderer& r, double x, double y,
+                    std::initializer_list<GuideItem> items, bool draw) {
+    const Sprite* glyphs = input_guide_sprite(g);
+    const int glyph_w = glyphs ? glyphs->width : 0;
+    const HAlign h = r.halign();
+    r.set_font(&language_font(g));
+    r.set_halign(HAlign::Left);
+    double total = 0;
+    for (const GuideItem& it : items)
+        total += glyph_w + 3 + r.string_width(it.second) + 9;
+    if (items.size() > 0) total -= 9;
+    const int hn = h == HAlign::Left ? 0 : h == HAlign::Centre ? 1 : 2;
+    if (draw) {
+        const VAlign keep_v = r.valign();
+        double x0 = std::floor(x - total * hn / 2);
+        const double y0 = std::floor(y);
+        bool first = true;
+        for (const GuideItem& it : items) {
+            if (glyphs && !first) r.draw_sprite(*glyphs, 0, x0 - 4.5, y0);
+            first = false;
+            if (glyphs) r.draw_sprite(*glyphs, 2 * it.first + 1, x0 + glyphs->xorigin, y0);
+            x0 += glyph_w + 3;
+            r.set_valign(VAlign::Middle);
+            draw_text_shadowed(g, r, x0, y0 + 1, it.second);
+            r.set_valign(keep_v);
+            x0 += r.string_width(it.second) + 9;
+        }
+    }
+    r.set_font(&font_small(g));
+    r.set_halign(h);
+    return total;
+}
+
+}  // namespace
+
+double draw_input_guide(Game& g, Renderer& r, double x, double y,
+                        std::initializer_list<GuideItem> items) {
+    return guide_layout(g, r, x, y, items, true);
+}
+
+double input_guide_width(Game& g, Renderer& r, std::initializer_list<GuideItem> items) {
+    return guide_layout(g, r, 0, 0, items, false);
+}
+
+}  // namespace zk
