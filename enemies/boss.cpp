@@ -7,11 +7,11 @@
 #include "core/audio/audio_emitter.h"
 #include "core/game.h"
 #include "enemies/missiles.h"
-#include "enemies/warnings.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "stage/cores.h"
+#include "stage/warnings.h"
 
 namespace zk {
 

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "enemies/missiles.h"
-#include "enemies/warnings.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "physics/effects.h"
 #include "stage/hazards.h"
+#include "stage/warnings.h"
 
 namespace zk {
 

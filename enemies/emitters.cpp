@@ -6,7 +6,6 @@
 #include "core/audio/audio_emitter.h"
 #include "core/game.h"
 #include "enemies/missiles.h"
-#include "enemies/warnings.h"
 #include "engine/core/world.h"
 #include "engine/render/colour.h"
 #include "engine/render/renderer.h"
@@ -16,6 +15,7 @@
 #include "physics/terrain.h"
 #include "player/player.h"
 #include "stage/hazards.h"
+#include "stage/warnings.h"
 #include "state/globals.h"
 
 namespace zk {

@@ -8,10 +8,10 @@
 #include "core/game.h"
 #include "enemies/missiles.h"
 #include "enemies/regular.h"
-#include "enemies/warnings.h"
 #include "engine/core/world.h"
 #include "physics/effects.h"
 #include "stage/cores.h"
+#include "stage/warnings.h"
 #include "stage/water.h"
 
 namespace zk {

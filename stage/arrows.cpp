@@ -14,6 +14,7 @@
 #include "physics/terrain.h"
 #include "player/player.h"
 #include "stage/cores.h"
+#include "stage/warnings.h"
 #include "state/globals.h"
 
 namespace zk {
@@ -31,9 +32,6 @@ const Sprite& spr(const Instance& i, const char* name) {
 objArrowSwitch* switch_at(World& w, int place) {
     return static_cast<objArrowSwitch*>(w.nth(kind_of<objArrowSwitch>(), place));
 }
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kAimLineMax = 2048;  // px
 
 }  // namespace
 
@@ -144,19 +142,9 @@ void objArrowCharger::fire() {
 }
 
 void objArrowCharger::on_draw(Renderer& r) {
-    // The aim line first, under the charger: to the first solid on its
-    // right, blinking with the room's warnings.
-    const Globals& g = global_of(*this);
-    const double cx = x + 10, cy = y + 10;
-    const double d = raycast_distance(*this, cx, cy, solid_kinds(), 0, kAimLineMax);
-    const Sprite& line = spr(*this, "sprWarningLine");
-    const double unit = line.width > 0 ? line.width : 20;
-    if (d > 0) {
-        r.set_blend(BlendMode::Add);
-        r.draw_sprite_ext(line, 0, cx, cy, d / unit, 1, 0, kWhite,
-                          0.65 + 0.1 * std::sin(g.warning_step / 5.0 * kPi));
-        r.set_blend(BlendMode::Normal);
-    }
+    // The aim line first, under the charger: toward the right, to the first
+    // solid, blinking with the room's warnings.
+    draw_warning_line(r, *this, x + 10, y + 10, false, 0);
     draw_self(r);
 }
 

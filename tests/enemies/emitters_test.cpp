@@ -12,9 +12,9 @@
 #include "core/messages.h"
 #include "enemies/emitters.h"
 #include "enemies/missiles.h"
-#include "enemies/warnings.h"
 #include "physics/effects.h"
 #include "stage/hazards.h"
+#include "stage/warnings.h"
 #include "tests/enemies/fixture.h"
 
 namespace zk {

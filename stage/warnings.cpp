@@ -1,4 +1,4 @@
-#include "enemies/warnings.h"
+#include "stage/warnings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 #pragma once
-// Telegraphs: the marks that announce an attack before it comes. Both blink
+// Telegraphs: the marks that announce an attack before it comes (bosses,
+// emitters and the arrow trap's charger draw them). Both blink
 // with global.warning_step (0..39, advanced by the room controller each frame
 // play runs) and are drawn additively, from a boss's or an emitter's drawing
 // after it has drawn itself.
