@@ -26,7 +26,6 @@ const std::set<std::string> kRolesToBeBuilt = {
     "RolePause",
     // the HUD's pieces
     "RolePauseButton",
-    "RoleFloorBanner",
     "RolePauseScreen",
 };
 

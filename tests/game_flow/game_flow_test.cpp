@@ -42,6 +42,13 @@ class GameFlow : public ::testing::Test {
     int max_hp() { return variable_get(G(), G().max_hp); }
     // Lets a room change asked for during the frame take effect.
     void settle() { step_game(*game); }
+    void settle(int frames) {
+        for (int i = 0; i < frames; ++i)
+            step_game(*game);
+    }
+    // The band of a door taken changes the room on its 25th frame, the
+    // closing doors on their 80th.
+    static constexpr int kBandFrames = 25, kDoorsFrames = 80;
     void start(int id, int fade = kFadeNone) {
         game_set_floor(G(), id);
         game_start(g(), fade);
@@ -50,7 +57,7 @@ class GameFlow : public ::testing::Test {
     objFlowTestHero* hero() { return game->world.create<objFlowTestHero>(100, 200); }
     void take_door() {
         game_take_door(g(), *hero(), 140, 300);
-        settle();
+        settle(kBandFrames);
     }
     std::vector<int> pool(int id) { return G().floor_room[size_t(floor_get_index(G(), id))]; }
 
@@ -172,7 +179,7 @@ TEST_F(GameFlow, TheChallengeKeepsOneScoreCounterWithItsOwnSlots) {
 
     // Through the rooms of the run, and a retry reuses the freed slots.
     game_take_door(g(), *hero(), 0, 0);
-    settle();
+    settle(kBandFrames);
     EXPECT_EQ(g().world.count<objUIScoreCounter>(), 1);
     start(2);
     EXPECT_EQ(g().world.count<objUIScoreCounter>(), 1);
@@ -196,6 +203,8 @@ TEST_F(GameFlow, CutsceneFloors) {
     }
     game_set_floor(G(), 1301);
     cutscene_start(g());
+    settle(kDoorsFrames - 1);
+    EXPECT_NE(g().world.room_name(), "rmCutscene");
     settle();
     EXPECT_EQ(g().world.room_name(), "rmCutscene");
 }
@@ -249,7 +258,7 @@ TEST_F(GameFlow, DoorSoundsAreHeardAndTheClearJingleNeedsMusic) {
         heard.clear();
         game_take_door(g(), *hero(), 140, 300);
         EXPECT_EQ(heard, c.sounds) << c.id << " music " << c.music_on;
-        settle();
+        settle(kBandFrames);
     }
     audio_set_play_hook({});
 }
@@ -290,6 +299,8 @@ TEST_F(GameFlow, ADoorOutsideAnyFloorLeadsToTheNextRoomAndKeepsTheHero) {
     objFlowTestHero* h = hero();
     game_take_door(g(), *h, 0, 0);
     EXPECT_TRUE(h->alive());
+    settle(kBandFrames - 1);
+    EXPECT_EQ(g().world.room_name(), "rm5FStage03");
     settle();
     EXPECT_EQ(g().world.room_name(), "rm5FStage04");
     EXPECT_EQ(G().floor_current_number, 0);
@@ -306,7 +317,7 @@ TEST_F(GameFlow, ADoorInARoomOutsideTheOrderLeadsToTheMenu) {
     objFlowTestHero* h = hero();
     game_take_door(g(), *h, 0, 0);
     EXPECT_TRUE(h->alive());
-    settle();
+    settle(kBandFrames);
     EXPECT_EQ(g().world.room_name(), "rmMenu");
 }
 
@@ -389,7 +400,7 @@ TEST_F(GameFlow, TheStorySlotMovesToTheNextFloorAndStartsIt) {
     G().save_stage[2] = 101;
     game_set_floor(G(), 101);
     game_advance_story_slot(g());
-    settle();
+    settle(kDoorsFrames);
     EXPECT_EQ(G().save_stage[2], 201);
     EXPECT_EQ(G().floor_current, floor_get_index(G(), 201));
     EXPECT_EQ(G().floor_current_list.size(), 5u);
@@ -399,7 +410,7 @@ TEST_F(GameFlow, TheStorySlotMovesToTheNextFloorAndStartsIt) {
     // 3F leads to 4F, which opens with its cutscene.
     G().save_stage[2] = 301;
     game_advance_story_slot(g());
-    settle();
+    settle(kDoorsFrames);
     EXPECT_EQ(G().save_stage[2], 401);
     EXPECT_EQ(g().world.room_name(), "rmCutscene");
     EXPECT_EQ(G().save_stage[0], -1);

@@ -559,6 +559,8 @@ TEST_F(Gimmicks, TakingTheOrbFreezesTheHeroRecordsTheClearAndStartsTheNextFloor)
         auto* orb = first<objOrb>();
         orb->image_index = 3;
         objPlayer* hero = first<objPlayer>();
+        // He jumps straight up under the orb: keep him clear while it rises.
+        hero->x = orb->x + 60;
         run(40);
         ASSERT_TRUE(orb->risen());
         // Put him on it.
@@ -591,6 +593,10 @@ TEST_F(Gimmicks, TakingTheOrbFreezesTheHeroRecordsTheClearAndStartsTheNextFloor)
         EXPECT_EQ(double(hero->y), hy);
         EXPECT_EQ(w().room(), room);
         run(2);
+        // What follows starts behind the closing doors, which change the
+        // room on their 80th frame.
+        EXPECT_EQ(w().room(), room);
+        run(80);
         if (c.slot >= 0) {
             EXPECT_EQ(G().save_stage[size_t(c.slot)], 301) << "the slot moves on to 3F";
             EXPECT_EQ(G().floor_current, floor_get_index(G(), 301));

@@ -86,6 +86,8 @@ def main():
     bosses_1_4.build()
     import ui  # noqa: E402  (button panels, the window panel, in-game icons, input-guide glyphs)
     ui.build()
+    import results  # noqa: E402  (the closing doors, the grey title, the white fade, the results)
+    results.build()
     write_table()
     print(f"{len(A.WRITTEN)} sprites written to {os.path.relpath(A.SPRITES, A.ROOT)}")
 
