@@ -12,19 +12,15 @@
 #include "core/audio/audio_emitter.h"
 #include "core/game.h"
 #include "core/messages.h"
+#include "frontend/pause/pause.h"
 #include "platform/headless/headless_platform.h"
 
 namespace zk {
 
-// [SECTION] A stand-in pause holder
-// The emitters look for the pause holder through its role; until the pause
-// screen is built, this binary's stand-in plays it.
+// [SECTION] The pause holder
+// The emitters look for the pause holder through its role: the game's own
+// objPause plays it.
 namespace {
-class tstPause : public Instance {
-    ZK_KIND_BODY(tstPause)
-};
-ZK_KIND_ROOT(tstPause);
-ZK_KIND_PLAYS(tstPause, RolePause);
 
 // [SECTION] Fixture: a game standing in an empty room, the play sounds loaded
 
@@ -51,7 +47,7 @@ class PositionalSound : public ::testing::Test {
     }
     objAudioEmitter* emitter(InstanceId id) { return game.world.find_as<objAudioEmitter>(id); }
     float gain_of(const objAudioEmitter& e) { return game.audio.mixer().gain(e.voice()); }
-    Instance* create_pause_holder() { return game.world.create<tstPause>(0, 0); }
+    Instance* create_pause_holder() { return game.world.create<objPause>(0, 0); }
 
     HeadlessPlatform platform;
     Game game;

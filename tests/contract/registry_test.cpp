@@ -23,10 +23,7 @@ const std::set<std::string> kRolesToBeBuilt = {
     "RoleGameOverChallenge",
     "RoleStageClear",
     "RoleLifeUp",
-    "RolePause",
     // the HUD's pieces
-    "RolePauseButton",
-    "RolePauseScreen",
 };
 
 TEST(Registry, EveryContactRuleReachesARegisteredKind) {
