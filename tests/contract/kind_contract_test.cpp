@@ -23,33 +23,13 @@
 #include "engine/render/surface.h"
 #include "platform/headless/headless_platform.h"
 #include "stage/cores.h"
+#include "tests/support/headless_game.h"
 
 namespace zk {
 namespace {
 
-// A closed box, 15 x 18 cells of 20 px; its floor's top is at y 340.
-constexpr const char* kBox = R"(
-[terrain]
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-###############
-)";
-constexpr int kRoomWidth = 300, kRoomHeight = 360;
+constexpr const char* kBox = test::kClosedBox;
+constexpr int kRoomWidth = test::kClosedBoxWidth, kRoomHeight = test::kClosedBoxHeight;
 
 // Frames run before the state is saved, and after it each time.
 constexpr int kFramesBeforeSave = 30;
@@ -104,10 +84,7 @@ class BootedGame : public ::testing::Test {
     }
 
     void SetUp() override {
-        game.start();
-        for (int f = 0; f < 600 && !game.booted(); ++f)
-            step_game(game);
-        ASSERT_TRUE(game.booted()) << "the game did not boot in 600 frames";
+        ASSERT_TRUE(test::boot(game)) << "the game did not boot in 600 frames";
     }
 
     // Enters the box with the given entity lines, as a game outside any floor.

@@ -13,6 +13,7 @@
 #include "engine/core/room.h"
 #include "engine/core/world.h"
 #include "platform/headless/headless_platform.h"
+#include "tests/support/headless_game.h"
 
 namespace zk {
 
@@ -32,10 +33,7 @@ class WaterGame : public ::testing::Test {
     }
 
     void SetUp() override {
-        game.start();
-        for (int f = 0; f < 600 && !game.booted(); ++f)
-            step_game(game);
-        ASSERT_TRUE(game.booted()) << "the game did not boot in 600 frames";
+        ASSERT_TRUE(test::boot(game)) << "the game did not boot in 600 frames";
         audio_set_play_hook([this](const Game& g, std::string_view name, uint64_t) {
             if (&g == &game) ++sounds[std::string(name)];
         });
