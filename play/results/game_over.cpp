@@ -5,6 +5,9 @@
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
 #include "core/messages.h"
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 
 namespace zk {
 
@@ -14,7 +17,6 @@ ZK_KIND_PLAYS(objGameOver, RoleGameOver);
 ZK_KIND_PLAYS(objGameOverPerfect, RoleGameOverPerfect);
 
 void objGameOver::on_create() {
-    visible = false;  // it has no picture of its own yet
     game_over(game_of(*this));
     animate = 0;
     timer[0] = kDelay;
@@ -27,9 +29,25 @@ void objGameOver::on_step() {
 void objGameOver::on_timer(int n) {
     if (n != 0) return;
     Game& g = game_of(*this);
-    // The same floor again, with a new draw of its rooms.
-    game_start(g);
+    const Kind* popup = role_kind<RoleGameOverPopup>();
+    if (Instance* p = popup ? world->create_kind(popup, 0, 0) : nullptr) {
+        p->depth = depth;
+    } else {
+        // Without the pop-up the only way on is the same floor again.
+        g.log("game over: no pop-up to put up; the floor starts again");
+        game_start(g);
+    }
     destroy();
+}
+
+void objGameOver::on_draw(Renderer& r) {
+    Game& g = game_of(*this);
+    const View& v = world->view;
+    // The flash: the white mixed into the picture falls from 1 to 0.
+    r.set_shader(&g.shaFlash);
+    r.draw_sprite_ext(g.sprites.get("sprGameOver"), 0, v.x + v.width / 2.0, v.y + v.height / 2.0, 1,
+                      1, 0, kWhite, 1 - animate);
+    r.reset_shader();
 }
 
 void objGameOverPerfect::on_create() {

@@ -21,8 +21,6 @@ namespace {
 // A role leaves this list the day its kind plays it.
 const std::set<std::string> kRolesToBeBuilt = {
     "RoleGameOverChallenge",
-    "RoleStageClear",
-    "RoleLifeUp",
     // the HUD's pieces
 };
 

@@ -18,6 +18,7 @@
 #include "core/messages.h"
 #include "core/services.h"
 #include "engine/core/room.h"
+#include "frontend/results/results.h"
 #include "physics/effects.h"
 #include "physics/terrain.h"
 #include "platform/headless/headless_platform.h"
@@ -577,7 +578,13 @@ TEST_F(Gimmicks, TakingTheOrbFreezesTheHeroRecordsTheClearAndStartsTheNextFloor)
         EXPECT_EQ(int(get->image_index), 3);
         EXPECT_EQ(hero->is_win, 1);
         EXPECT_EQ(stage_get(G(), floor_id), c.result);
-        EXPECT_EQ(get->clear_status, c.result);
+        // The stage-clear screen the hero put up records the clear; the
+        // pick-up leaves it to the screen.
+        EXPECT_EQ(get->clear_status, 0);
+        auto* screen = first<objStageClear>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->clear_status, c.result);
+        EXPECT_EQ(int(screen->image_index), c.result == 2 ? 1 : 0);
         // it holds the camera
         CameraAim aim;
         aim.push_x = 12;

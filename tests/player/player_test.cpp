@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "enemies/enemy_base.h"
 #include "engine/core/room.h"
+#include "frontend/results/results.h"
 #include "physics/movement.h"
 #include "physics/terrain.h"
 #include "platform/headless/headless_platform.h"
@@ -362,13 +363,21 @@ TEST_F(Hero, GameOverStartsAgainAfterItsDelay) {
     ASSERT_EQ(w().count(over), 1);
     run(149);
     EXPECT_EQ(w().count(over), 1);
-    // Outside any floor there is no list of rooms to start again, but the
-    // screen still ends and play resets for a new game.
+    EXPECT_EQ(w().count<objGameOverPopup>(), 0);
+    // The picture gives way to Retry and Exit.
     G().hit_count = 3;
     run(1);
     EXPECT_EQ(w().count(over), 0);
+    auto* popup = w().first<objGameOverPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(G().hit_count, 3);
+    // Retry: outside any floor there is no list of rooms to start again, but
+    // play resets for a new game.
+    ButtonPressed retry{popup->button_retry};
+    w().send(*popup, retry);
     EXPECT_EQ(G().hit_count, 0);
     EXPECT_EQ(hp(), 3);
+    EXPECT_EQ(popup->show_ground, 0);
 }
 
 TEST_F(Hero, PerfectModeStartsAgainByItself) {
