@@ -159,6 +159,10 @@ TEST_F(CaptureTest, JumpsAndCoreStrikesSoundAtTheFramesTheyWerePlayed) {
         ASSERT_LT(f, 60u * 30) << "boot never reached " << kRoom;
     }
     audio_set_play_hook({});
+    // A few frames more, unheard by the hook, so that a sound started in the
+    // run's last frame still has its whole opening in the capture.
+    for (int i = 0; i < 3; ++i)
+        step_game(game);
     const uint64_t total_frames = game.frames_run();
     const std::string wav_path = (dir / "run.wav").string();
     ASSERT_TRUE(session.write_audio(wav_path, err)) << err;
