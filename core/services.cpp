@@ -29,4 +29,8 @@ void services_initialize_console(Game& g) {
     if (ServiceSeam* s = seam_or_log(g, "console services")) s->initialize_console(g);
 }
 
+void leaderboard_post(Game& g, int score) {
+    if (ServiceSeam* s = seam_or_log(g, "leaderboard score")) s->leaderboard_post(g, score);
+}
+
 }  // namespace zk

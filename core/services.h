@@ -42,6 +42,8 @@ class ServiceSeam {
     virtual void sign_in(Game& g) = 0;
     // Boot on the console: leaderboards and rumble patterns.
     virtual void initialize_console(Game& g) = 0;
+    // A finished Challenge run's result for the platform's online board.
+    virtual void leaderboard_post(Game& g, int score) {}
 };
 
 // Reports progress of one kind; the services clear what it reaches.
@@ -50,5 +52,7 @@ void achievement_set(Game& g, Progress kind, int value);
 void switch_vibration_start(Game& g, Rumble pattern);
 void services_sign_in(Game& g);
 void services_initialize_console(Game& g);
+// Posts a Challenge result to the platform's leaderboard.
+void leaderboard_post(Game& g, int score);
 
 }  // namespace zk

@@ -30,6 +30,13 @@ class PlatformServices final : public ServiceSeam {
         // The pattern files are read through the console platform's rumble
         // calls; no platform of this build has them.
     }
+
+    void leaderboard_post(Game& g, int score) override {
+        // The boards are the store platforms' (Google Play, Game Center,
+        // Steam's CHALLENGE_MODE, the console's board 100001); no platform
+        // of this build has one, so the post is only noted.
+        g.log("leaderboard: Challenge score " + std::to_string(score) + " not posted (no board)");
+    }
 };
 
 void install_services(Game& g) {

@@ -20,7 +20,6 @@ namespace {
 // Roles that lower layers already ask for but whose kind is not built yet.
 // A role leaves this list the day its kind plays it.
 const std::set<std::string> kRolesToBeBuilt = {
-    "RoleGameOverChallenge",
     // the HUD's pieces
 };
 

@@ -171,7 +171,8 @@ TEST_F(GameFlow, TheChallengeKeepsOneScoreCounterWithItsOwnSlots) {
     EXPECT_EQ(g().room_order.name_at(G().floor_current_list.back()), "rm13FBossA");
     auto* counter = g().world.first<objUIScoreCounter>();
     ASSERT_NE(counter, nullptr);
-    EXPECT_FALSE(counter->visible);
+    // Made invisible, it shows once a room starts with the hero in it.
+    EXPECT_TRUE(counter->visible);
     EXPECT_EQ(counter->depth, -90);
     EXPECT_EQ(std::set<int>({counter->total_score, counter->bonus, counter->max_bonus}),
               std::set<int>({3, 4, 5}));
