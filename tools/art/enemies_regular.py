@@ -174,10 +174,10 @@ def relief(m, depth):
     return h
 
 
-def shade(img, m, ramp, depth=6, bias=0.0, spec=None):
+def shade(img, m, ramp, depth=6, bias=0.0, glint=None):
     """Fills mask m with ramp letters (dark to light), lit from the upper left.
     depth: how rounded (a big value is a ball, 1 or 2 a bevelled plate).
-    bias: shifts every pixel lighter (+) or darker (-). spec: a letter for
+    bias: shifts every pixel lighter (+) or darker (-). glint: a letter for
     the brightest spots."""
     if not m.any():
         return
@@ -195,9 +195,9 @@ def shade(img, m, ramp, depth=6, bias=0.0, spec=None):
     for i, letter in enumerate(ramp):
         sel = m & (idx == i)
         img[sel] = A.rgba(letter)
-    if spec:
+    if glint:
         sel = m & (lam > 1.08)
-        img[sel] = A.rgba(spec)
+        img[sel] = A.rgba(glint)
 
 
 def cylinder(img, m, a, ramp, cx=CX, cy=CY, w=8.0):
@@ -219,7 +219,7 @@ def fill(img, m, letter):
     img[m] = A.rgba(letter)
 
 
-def sphere(img, cx, cy, rx, ry, ramp, spec=None, bias=0.0):
+def sphere(img, cx, cy, rx, ry, ramp, glint=None, bias=0.0):
     """A ball shaded as objEn0's body."""
     ry = ry or rx
     dx, dy = (PX - cx) / rx, (PY - cy) / ry
@@ -234,8 +234,8 @@ def sphere(img, cx, cy, rx, ry, ramp, spec=None, bias=0.0):
         idx += lam > c
     for i, letter in enumerate(ramp):
         img[m & (idx == i)] = A.rgba(letter)
-    if spec:
-        img[m & (lam > 0.97)] = A.rgba(spec)
+    if glint:
+        img[m & (lam > 0.97)] = A.rgba(glint)
     return m
 
 
@@ -375,7 +375,7 @@ def en1(img, t, lit):
         shade(img, spoke(a, 14.5, 17.5, 7), "2345", depth=1)
         x, y = polar(a, 17.2)
         fill(img, disc(x, y, 1.4), "k")
-    sphere(img, CX, CY, 9.5, 9.5, STONE, spec="6")
+    sphere(img, CX, CY, 9.5, 9.5, STONE, glint="6")
     inline(img, ring(CX, CY, 5.5, 6.5) & disc(CX, CY, 9.5), "3")
     for k in range(4):
         x, y = polar(a0 + 45 + 90 * k, 7.6)
@@ -401,7 +401,7 @@ def en2(img, t, lit):
     # clapper under the lip, swinging the other way
     cx = 20 - 9 * math.sin(sw * 1.6)
     shade(img, stroke(20, 26, cx, 34, 2), IRON, depth=1)
-    sphere(img, cx, 34.5, 2.6, 2.6, "234", spec="5")
+    sphere(img, cx, 34.5, 2.6, 2.6, "234", glint="5")
     # hanger loop
     fill(img, ring(20, 5.5, 1.5, 3.0) & (PY < 7), "N")
     body = poly(_bell_pts(sw))
@@ -595,7 +595,7 @@ def en9(img, t, lit):
     for k in range(6):
         fill(img, disc(20 + 2 * math.sin(k * 0.9), 30 + k, 1.0), "r")
     fill(img, poly([(18, 36), (22, 36), (20, 39)]), "R")
-    sphere(img, CX, CY + 1, 9.5, 9.0, "xrRR", spec="F")
+    sphere(img, CX, CY + 1, 9.5, 9.0, "xrRR", glint="F")
     # fangs and a grin
     A.hline(img, 16, 23, 26, "k")
     dots(img, [(17, 27), (22, 27)], "b")
@@ -836,7 +836,7 @@ def en18(img, t, lit):
         on = lit and (k % 2 == ph % 2)
         fill(img, disc(x, y, 2.4), "n")
         fill(img, disc(x, y, 1.5), ("T" if ph < 2 else "y") if on else "N")
-    sphere(img, CX, CY, 10, 10, IRON, spec="5")
+    sphere(img, CX, CY, 10, 10, IRON, glint="5")
     fill(img, ring(CX, CY, 6.5, 7.5) & (PY < 23), "1")
     for k in range(8):
         x, y = polar(45 * k, 8.5)
@@ -902,11 +902,11 @@ def en21(img, t, lit):
     a0 = 45 + t * 90
     for k in range(4):
         x, y = polar(a0 + 90 * k, 13)
-        sphere(img, x, y, 3.6, 3.6, GREEN, spec="H")
+        sphere(img, x, y, 3.6, 3.6, GREEN, glint="H")
     # a bronze cage round the heart gem
     for k in range(4):
         shade(img, spoke(90 * k, 6, 9.5, 3), "nNz", depth=1)
-    sphere(img, CX, CY, 7.5, 7.5, "jgGh", spec="H")
+    sphere(img, CX, CY, 7.5, 7.5, "jgGh", glint="H")
     fill(img, ring(CX, CY, 6.6, 7.6), "N")
     fill(img, disc(CX, CY, 4.4), "j")
     eye(img, lit, 3.6, 3.2, iris="G", pupil="j", white="H", lower="h")
@@ -1063,7 +1063,7 @@ def en29(img, t, lit):
     x, y = polar(-45, 18.2)
     fill(img, disc(x, y, 3.4), "k")
     fill(img, disc(x - 0.6, y - 0.6, 2.2), "1")
-    sphere(img, CX, CY, 8.5, 8.5, IRON, spec="5")
+    sphere(img, CX, CY, 8.5, 8.5, IRON, glint="5")
     fill(img, disc(CX, CY, 4.3), "k")
     light(img, lit, 3.3, "RtTy")
 
@@ -1461,7 +1461,7 @@ def en44(img, t, lit):
         if ph % 2:
             ln -= 1
         shade(img, wedge(a, 8, ln, 6, 0.5), "tTy" if long else "nNz", depth=1)
-    sphere(img, CX, CY, 10, 10, "NzZY", spec="Y")
+    sphere(img, CX, CY, 10, 10, "NzZY", glint="Y")
     # cheeks and a calm mouth
     fill(img, disc(14.5, 24, 1.8, 1.2), "t")
     fill(img, disc(25.5, 24, 1.8, 1.2), "t")
