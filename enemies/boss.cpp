@@ -130,9 +130,7 @@ void BossBase::on_create() {
 }
 
 void BossBase::enemy_timer(int n) {
-    running_timer_ = n;
     boss_timer(n);
-    running_timer_ = -1;
 }
 
 int BossBase::orb_frame() const {

@@ -97,12 +97,6 @@ class BossBase : public objEnP {
 
     // A boss's timer steps, 0 to kLastAttackTimer: every kind gives its own.
     virtual void boss_timer(int n) = 0;
-    // Starts timer `t` so that it fires exactly `frames` frames from now. The
-    // frame counts timers down in order, so a higher timer started by a lower
-    // one's step is counted down in the same frame: it gets one frame more.
-    void start_timer(int t, int frames) {
-        timer[t] = frames + (running_timer_ >= 0 && t > running_timer_ ? 1 : 0);
-    }
 
     // The direction from (sx, sy) to the hero's aim point.
     double aim_from(double sx, double sy) const;
@@ -139,7 +133,6 @@ class BossBase : public objEnP {
   private:
     void enemy_timer(int n) final;
     const BossInfo* info_;
-    int running_timer_ = -1;        // the timer whose step is running, -1 outside one
     const Sprite* idle_ = nullptr;  // the alive loop, null where the art has none
 };
 

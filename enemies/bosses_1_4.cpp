@@ -67,7 +67,7 @@ void FairyBoss::boss_timer(int n) {
         orb->hspeed *= 0.8;
         orb->destroyable = 0;
         sound_at_boss("sndOrbShot");
-        start_timer(2, s.burst_at);
+        timer_start(2, s.burst_at);
     } else if (n == 2) {
         each_missile_showing(kOrb, [&](objEnmis& m) {
             for (int k = 0; k < s.burst_count; ++k)
@@ -76,9 +76,9 @@ void FairyBoss::boss_timer(int n) {
             m.vanish();
         });
         if (count_on(attack_type, s.orbs_while))
-            start_timer(0, s.next_orb);
+            timer_start(0, s.next_orb);
         else
-            start_timer(3, 120);
+            timer_start(3, 120);
     } else if (n == 3) {
         const double at = aim_from(mx, my);
         const bool even = attack_type % 2 == 0;
@@ -88,10 +88,10 @@ void FairyBoss::boss_timer(int n) {
             shoot_plain(mx, my, 2, at + offsets[i]);
         sound_at_boss("sndBurst");
         if (count_on(attack_type, kFairyLastVolley)) {
-            start_timer(3, 90);
+            timer_start(3, 90);
         } else {
             attack_type = 0;
-            start_timer(0, 90);
+            timer_start(0, 90);
         }
     }
 }
@@ -149,24 +149,24 @@ void objBoss2F::boss_timer(int n) {
         for (double speed : {1.75, 2.25, 2.75, 3.25, 3.75})
             shoot_plain(mx(), my(), speed, at);
         if (count_on(attack_type, 3))
-            start_timer(0, 140);
+            timer_start(0, 140);
         else
-            start_timer(1, 140);
+            timer_start(1, 140);
     } else if (n == 1) {
         sound_at_boss("sndRoar");
-        start_timer(2, 90);
+        timer_start(2, 90);
         warning_value = kWarningFrames;
     } else if (n == 2) {
         flood();
-        start_timer(4, 150);
+        timer_start(4, 150);
     } else if (n == 4) {
         side_shot();
         if (count_on(attack_type, kSideShotsUpTo)) {
-            start_timer(4, 45);
+            timer_start(4, 45);
         } else {
             drain();
             attack_type = 0;
-            start_timer(0, 180);
+            timer_start(0, 180);
         }
     }
 }
@@ -202,26 +202,26 @@ void objBoss2FA::on_create() {
 void objBoss2FA::boss_timer(int n) {
     if (n == 3) {
         flood();
-        start_timer(5, 150);
-        start_timer(4, 90);
+        timer_start(5, 150);
+        timer_start(4, 90);
     } else if (n == 4) {
         sound_at_boss("sndVolley");
         const double at = aim_from(mx(), my());
         for (double speed : {1.75, 2.1, 2.45})
             shoot_plain(mx(), my(), speed, at);
         if (count_on(attack_type2, 4))
-            start_timer(4, 140);
+            timer_start(4, 140);
         else
             attack_type2 = 0;
     } else if (n == 5) {
         side_shot();
         if (count_on(attack_type, kSideShotsUpTo)) {
-            start_timer(5, 45);
+            timer_start(5, 45);
         } else {
             drain();
             attack_type = 0;
-            start_timer(6, 130);
-            start_timer(0, 180);
+            timer_start(6, 130);
+            timer_start(0, 180);
         }
     } else if (n == 6) {
         remove_all_missiles();
@@ -231,7 +231,7 @@ void objBoss2FA::boss_timer(int n) {
         dir = aim_from(mx(), my());
         shoot_plain(mx(), my(), 0, dir)->set_look(kOrb);
         sound_at_boss("sndCharge");
-        start_timer(1, 60);
+        timer_start(1, 60);
     } else if (n == 1) {
         remove_all_missiles();
         lockon = 0;
@@ -241,11 +241,11 @@ void objBoss2FA::boss_timer(int n) {
             shoot_plain(mx(), my(), 2, 45.0 * i + 10.0 * attack_type);
         sound_at_boss("sndBeam");
         if (count_on(attack_type, 3)) {
-            start_timer(6, 90);
-            start_timer(0, 140);
+            timer_start(6, 90);
+            timer_start(0, 140);
         } else {
-            start_timer(7, 90);
-            start_timer(3, 140);
+            timer_start(7, 90);
+            timer_start(3, 140);
         }
     } else if (n == 7) {
         remove_all_missiles();
@@ -361,21 +361,21 @@ void objBoss3F::boss_timer(int n) {
         attack_type = 1;
         sound("sndBoss2FAtk2");
         pick_row();
-        start_timer(1, 90);
+        timer_start(1, 90);
     } else if (n == 1) {
         attack_type = 0;
         fire_rows(20, 1);
-        start_timer(2, 25);
+        timer_start(2, 25);
     } else if (n == 2) {
         hang_set(nullptr);
-        start_timer(3, 70);
+        timer_start(3, 70);
     } else if (n == 3) {
         sound("sndBoss1FAtk2");
         each_missile_showing(kPlainLook, [](objEnmis& m) { m.motion_set(270, 4); });
-        start_timer(4, 60);
+        timer_start(4, 60);
     } else if (n == 4) {
         each_missile_showing(kHeavy, [](objEnmis& m) { m.vanish(); });
-        start_timer(0, 80);
+        timer_start(0, 80);
     }
 }
 
@@ -409,9 +409,9 @@ void objBoss3FA::boss_timer(int n) {
         sound("sndBoss2FAtk2");
         pick_row();
         hang_set(kOrb);
-        start_timer(1, 120);
-        start_timer(3, 120);
-        start_timer(5, 180);
+        timer_start(1, 120);
+        timer_start(3, 120);
+        timer_start(5, 180);
     } else if (n == 1) {
         attack_type = 0;
         fire_rows(10, 1.4);
@@ -425,20 +425,20 @@ void objBoss3FA::boss_timer(int n) {
             }
             m.vanish();
         });
-        start_timer(4, 120);
+        timer_start(4, 120);
     } else if (n == 5) {
         for (int k = 0; k < 8; ++k)
             shoot_plain(x + kRingX, y + kRingY, 0.5, dir + 45.0 * k);
         dir += 10;
         if (dir > 90) dir = 0;
         sound_at_boss("sndShot");
-        start_timer(6, 60);
+        timer_start(6, 60);
     } else if (n == 6) {
         sound_at_boss("sndVolley");
         each_missile_showing(kPlainLook, [](objEnmis& m) { m.set_speed(5); });
     } else if (n == 4) {
         each_missile_showing(kHeavy, [](objEnmis& m) { m.vanish(); });
-        start_timer(0, 80);
+        timer_start(0, 80);
     }
 }
 
@@ -506,11 +506,11 @@ void SphinxBoss::feint_step(int t, int first_type, int shown_type, int count_lo,
         sound("sndBoss2FAtk4");
         attack_timer -= 1;
         attack_target = -attack_target;
-        start_timer(t, feint_interval(attack_timer, spread, top));
+        timer_start(t, feint_interval(attack_timer, spread, top));
     } else {
         sound("sndBoss2FAtk6");
         attack_timer = -1;
-        start_timer(then, then_at);
+        timer_start(then, then_at);
     }
 }
 
@@ -563,17 +563,17 @@ void objBoss4F::boss_timer(int n) {
             s->destroyable = 0;
             if (i != chosen) s->select = 1;
         }
-        start_timer(1, 100);
+        timer_start(1, 100);
     } else if (n == 1) {
         w.with<objEnmis_spin>([](objEnmis_spin& s) { s.dirpp = 0; });
-        start_timer(2, 15);
+        timer_start(2, 15);
     } else if (n == 2) {
         w.with<objEnmis_spin>([&](objEnmis_spin& s) {
             if (s.select != 0) return;
             w.create<objDust3>(s.x, s.y);
             s.vanish();
         });
-        start_timer(3, 30);
+        timer_start(3, 30);
     } else if (n == 3) {
         w.with<objEnmis_spin>([&](objEnmis_spin& s) {
             for (int k = 0; k < 6; ++k)
@@ -582,10 +582,10 @@ void objBoss4F::boss_timer(int n) {
             s.vanish();
         });
         if (attack_type == 2) {
-            start_timer(4, 105);
+            timer_start(4, 105);
         } else {
             attack_type += 1;
-            start_timer(0, 105);
+            timer_start(0, 105);
         }
     } else if (n == 4) {
         feint_step(4, 2, 3, 16, 27, 19, 5, 45);
@@ -593,7 +593,7 @@ void objBoss4F::boss_timer(int n) {
         attack_type = 0;
         sound("sndBoss2FAtk3");
         fire_lasers(false, 60);
-        start_timer(0, 150);
+        timer_start(0, 150);
     }
 }
 
@@ -633,10 +633,10 @@ void objBoss4FA::boss_timer(int n) {
             s->dislimit = kOrbitLimit;
             s->destroyable = 0;
         }
-        start_timer(1, 75);
+        timer_start(1, 75);
     } else if (n == 1) {
         w.with<objEnmis_spin>([](objEnmis_spin& s) { s.dirpp = 0; });
-        start_timer(3, 15);
+        timer_start(3, 15);
     } else if (n == 3) {
         w.with<objEnmis_spin>([&](objEnmis_spin& s) {
             if (s.has_look(kOrb)) {
@@ -656,10 +656,10 @@ void objBoss4FA::boss_timer(int n) {
             s.vanish();
         });
         if (attack_type >= 2) {
-            start_timer(4, 105);
+            timer_start(4, 105);
         } else {
             attack_type += 1;
-            start_timer(0, 105);
+            timer_start(0, 105);
         }
     } else if (n == 4) {
         feint_step(4, 2, 3, 8, 20, 11, 5, 60);
@@ -667,14 +667,14 @@ void objBoss4FA::boss_timer(int n) {
         attack_type = 4;
         sound("sndBoss2FAtk3");
         fire_lasers(false, 45);
-        start_timer(6, 100);
+        timer_start(6, 100);
     } else if (n == 6) {
         feint_step(6, 4, 5, 8, 20, 11, 7, 60);
     } else if (n == 7) {
         attack_type = 0;
         sound("sndBoss2FAtk3");
         fire_lasers(true, 45);
-        start_timer(0, 100);
+        timer_start(0, 100);
     }
 }
 

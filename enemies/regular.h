@@ -46,11 +46,6 @@ class RegularEnemy : public objEnP {
     }
     // Plays a sound where the enemy stands.
     void sound(const char* name);
-    // Starts timer `n` from the handler of timer `firing` so that it runs
-    // out `frames` frames later. The frame counts its timers down in order,
-    // so a higher timer set now is still counted once more in this frame:
-    // it starts one higher.
-    void start_timer(int n, int frames, int firing) { timer[n] = frames + (n > firing ? 1 : 0); }
 
   private:
     int number_;                    // N of objEnN

@@ -68,7 +68,7 @@ void objEn22::enemy_timer(int n) {
         // stopped kept none, so it stops now.
         world->with<objEnmis>([&](objEnmis& m) { m.motion_set(frozen_direction(m), m.spd); });
         fire_volley();
-        start_timer(1, kFreezeAfter, 0);
+        timer_start(1, kFreezeAfter);
     } else if (n == 1) {
         std::vector<int> ids;
         std::vector<double> dirs;
@@ -119,7 +119,7 @@ void objEn23::enemy_timer(int n) {
 void objEn26::enemy_timer(int n) {
     if (n == 0) {
         fire_volley();
-        start_timer(1, kDartAfter, 0);
+        timer_start(1, kDartAfter);
     } else if (n == 1) {
         world->with<objEnmis>([](objEnmis& m) { m.set_speed(kDartSpeed); });
         timer[0] = kNextAfter;
@@ -194,7 +194,7 @@ void objEn17::enemy_timer(int n) {
             timer[0] = kSparkleSpacing;
         } else {
             delay = 0;
-            start_timer(1, kVolleyAfter, 0);
+            timer_start(1, kVolleyAfter);
         }
     } else if (n == 1) {
         // Every core fires at the room's first enemy, aimed from its corner.
@@ -270,7 +270,7 @@ void objEn32::enemy_timer(int n) {
         dir = aim();
         shoot(kind_of<objEnmis>(), 0, dir)->set_look("sprBossMis1");
         sound("sndCharge");
-        start_timer(1, 60, 0);
+        timer_start(1, 60);
     } else if (n == 1) {
         missiles_remove_all(*world);
         lockon = 0;
@@ -279,7 +279,7 @@ void objEn32::enemy_timer(int n) {
         for (int j = 0; j < kLineBullets; ++j)
             shoot(kind_of<objEnmis>(), 1.3 * (j + 1), dir)->friction = 0.025 * (j + 1);
         sound("sndBeam");
-        start_timer(2, 90, 1);
+        timer_start(2, 90);
     } else if (n == 2) {
         missiles_remove_all(*world);
         lockon = 1;
@@ -378,7 +378,7 @@ void objEn37::enemy_timer(int n) {
         orb->hspeed *= 0.8;
         orb->destroyable = 0;
         sound("sndOrbShot");
-        start_timer(1, 110, 0);
+        timer_start(1, 110);
     } else if (n == 1) {
         // Every orb of the room bursts, whoever threw it.
         w.with<objEnmis>([&](objEnmis& m) {

@@ -162,4 +162,9 @@ void Instance::destroy(bool run_destroy_handler) {
     if (world) world->destroy(this, run_destroy_handler);
 }
 
+void Instance::timer_start(int n, int frames) {
+    const int counting = world ? world->timer_being_counted() : -1;
+    timer[size_t(n)] = frames + (counting >= 0 && n > counting ? 1 : 0);
+}
+
 }  // namespace zk

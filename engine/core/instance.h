@@ -165,6 +165,12 @@ class Instance {
     // --- timers: counted down once per frame; reaching 0 fires on_timer(n).
     // A timer at -1 (or any negative) is off.
     std::array<int, kTimerCount> timer{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // Starts timer `n` so that it fires exactly `frames` frames from now.
+    // The timer phase counts timer 0 of every instance, then timer 1, ...,
+    // so a higher timer set while a lower one is being counted (from its
+    // handler) is counted once more in this frame: it starts one higher.
+    // Writing `timer[n]` directly keeps the raw count.
+    void timer_start(int n, int frames);
 
     // --- collision box at the current position, or at a trial position
     Box box() const;

@@ -382,6 +382,7 @@ void World::run_frame(const InputFrame& in) {
             return true;
         };
         for (int t = 0; t < kTimerCount; ++t) {
+            timer_counting_ = t;
             if (all) {
                 bool fired = false;
                 for (size_t i = 0; i < n; ++i)
@@ -400,6 +401,7 @@ void World::run_frame(const InputFrame& in) {
                 break;
             }
         }
+        timer_counting_ = -1;
     }
 
     run_phase("step", &Instance::on_step);

@@ -211,6 +211,8 @@ class World {
     uint64_t frame_number() const { return frame_number_; }
     // Which handler is running (for diagnostics); "" outside the frame.
     const char* current_phase() const { return phase_; }
+    // The timer the timer phase is counting (0..11), -1 outside it.
+    int timer_being_counted() const { return timer_counting_; }
 
     // --- rooms
     void set_room_source(RoomSource* src) { rooms_ = src; }
@@ -278,6 +280,7 @@ class World {
     uint64_t frame_number_ = 0;
     bool any_removed_ = false;
     const char* phase_ = "";
+    int timer_counting_ = -1;
     RoomSource* rooms_ = nullptr;
     int room_ = -1;
     int pending_room_ = -1;

@@ -103,3 +103,36 @@ TEST(Roles, AKindPlaysTheRoleItClaims) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// Timer 1 started from timer 0's handler, and timer 0 from timer 1's: each
+// must fire exactly the frames it was given later.
+class tstChain : public Instance {
+    ZK_KIND_BODY(tstChain)
+  public:
+    std::vector<std::pair<int, uint64_t>> fired;  // (timer, frame)
+    void on_timer(int n) override {
+        fired.push_back({n, world->frame_number()});
+        if (fired.size() < 4) timer_start(1 - n, 10);
+    }
+};
+ZK_KIND_ROOT(tstChain);
+
+TEST(Timers, AStartedTimerFiresItsFramesLaterWhicheverTimerStartedIt) {
+    World w(1);
+    auto* c = w.create<tstChain>(0, 0);
+    c->timer_start(0, 5);  // outside the timer phase: the raw count
+    for (int f = 0; f < 60; ++f) {
+        w.run_frame(InputFrame{});
+        w.end_frame();
+    }
+    ASSERT_EQ(c->fired.size(), 4u);
+    for (size_t i = 1; i < c->fired.size(); ++i)
+        EXPECT_EQ(c->fired[i].second - c->fired[i - 1].second, 10u)
+            << "timer " << c->fired[i].first << " after timer " << c->fired[i - 1].first;
+}
+
+}  // namespace
+}  // namespace zk
