@@ -90,8 +90,8 @@ class BootedGame : public ::testing::Test {
     // Enters the box with the given entity lines, as a game outside any floor.
     void enter(const std::string& entities) {
         std::vector<std::string> errors;
-        RoomDef def = parse_room(std::string(kBox) + "[entities]\n" + entities, "rmContract",
-                                 &game.rooms->default_legend(), errors);
+        RoomDef def = parse_room(std::string("[terrain]") + kBox + "[entities]\n" + entities,
+                                 "rmContract", &game.rooms->default_legend(), errors);
         ASSERT_TRUE(errors.empty()) << errors.front();
         game.world.start_room_def(def);
     }

@@ -25,6 +25,7 @@
 #include "platform/headless/headless_platform.h"
 #include "stage/cores.h"
 #include "stage/water.h"
+#include "tests/support/headless_game.h"
 
 namespace zk {
 namespace {
@@ -37,27 +38,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kEnemyX = 140, kEnemyY = 100;
 constexpr double kHeroX = 220, kHeroY = 60;
 
-// A closed box, 15 x 18 cells of 20 px.
-constexpr const char* kBox = R"(
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-###############
-)";
+constexpr const char* kBox = test::kClosedBox;
 
 // Degrees, counter-clockwise with y down, from one point to another.
 double towards(double x1, double y1, double x2, double y2) {

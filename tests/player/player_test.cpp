@@ -20,33 +20,13 @@
 #include "player/player.h"
 #include "state/protected/variables.h"
 #include "tests/player/stand_ins.h"
+#include "tests/support/headless_game.h"
 
 namespace zk {
 namespace {
 
-// A closed box, 15 x 18 cells; its floor's top is at y 340.
-constexpr const char* kBox = R"(
-[terrain]
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-###############
-)";
-constexpr double kFloorTop = 340;
+constexpr const char* kBox = test::kClosedBox;
+constexpr double kFloorTop = test::kClosedBoxFloorTop;
 
 class Hero : public ::testing::Test {
   protected:
@@ -73,8 +53,8 @@ class Hero : public ::testing::Test {
         G().reset_to_boot_defaults(w().rng);
         set_hp(3, 3, 0);
         std::vector<std::string> errors;
-        RoomDef def = parse_room(std::string(kBox) + "[entities]\n" + entities, "tstHeroRoom",
-                                 &g().rooms->default_legend(), errors);
+        RoomDef def = parse_room(std::string("[terrain]") + kBox + "[entities]\n" + entities,
+                                 "tstHeroRoom", &g().rooms->default_legend(), errors);
         EXPECT_TRUE(errors.empty()) << errors.front();
         w().start_room_def(def);
         return w().first<objPlayer>();

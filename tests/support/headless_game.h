@@ -6,9 +6,8 @@
 namespace zk::test {
 
 // A closed box, 15 x 18 cells of 20 px (300 x 360); its floor's top is at
-// y 340.
+// y 340. The rows alone: a room file puts them under "[terrain]".
 inline constexpr const char* kClosedBox = R"(
-[terrain]
 #.............#
 #.............#
 #.............#

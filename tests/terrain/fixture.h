@@ -13,31 +13,12 @@
 #include "platform/headless/headless_platform.h"
 #include "player/player.h"
 #include "state/protected/variables.h"
+#include "tests/support/headless_game.h"
 
 namespace zk {
 
-// A closed box, 15 x 18 cells; its floor's top is at y 340.
-constexpr const char* kTerrainBox = R"(
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-#.............#
-###############
-)";
-constexpr double kBoxFloorTop = 340;
+constexpr const char* kTerrainBox = test::kClosedBox;
+constexpr double kBoxFloorTop = test::kClosedBoxFloorTop;
 
 class TerrainGame : public ::testing::Test {
   protected:
