@@ -37,13 +37,6 @@ ZK_KIND(objBreakableWall, objSolidParent);
 ZK_KIND_ROOT(objReverseMarker);
 ZK_KIND_ROOT(objEndMarker);
 
-namespace {
-void look(Instance& i, const char* sprite) {
-    i.set_sprite(&game_of(i).sprites.get(sprite));
-    i.image_speed = 0;
-}
-}  // namespace
-
 void objBreakableWall::describe(KindSetup<objBreakableWall>& k) {
     k.answer<StateKeyQuery>(&objBreakableWall::on_state_key);
 }

@@ -113,19 +113,47 @@ void World::destroy_all(const Kind* kind) {
     with(kind, [&](Instance& i) { destroy(&i); });
 }
 
+const Kind* World::sole_answering_family(int message) {
+    // The kinds that answer a message without their parent answering it;
+    // when there is one, its list holds every instance that answers, in
+    // creation order. The registry is final once a world exists.
+    if (size_t(message) >= answering_family_.size()) answering_family_.resize(size_t(message) + 1);
+    std::optional<const Kind*>& family = answering_family_[size_t(message)];
+    if (!family) {
+        const Kind* top = nullptr;
+        int tops = 0;
+        for (const Kind* k : KindRegistry::global().all()) {
+            if (!k->answer(message) || (k->parent && k->parent->answer(message))) continue;
+            top = k;
+            ++tops;
+        }
+        family = tops == 1 ? top : nullptr;
+    }
+    return *family;
+}
+
 int World::broadcast_index(int message, void* m) {
     int answered = 0;
-    // By index: an answer may create instances (the list grows) or remove
-    // them (they stay in the list until end_frame, inactive).
-    const size_t n = instances_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Instance* inst = instances_[i].get();
-        if (!inst->active()) continue;
+    auto answer = [&](Instance* inst) {
+        if (!inst->active()) return;
         if (const MessageFn* fn = inst->kind->answer(message)) {
             (*fn)(*inst, m);
             ++answered;
         }
+    };
+    // By index: an answer may create instances (the list grows) or remove
+    // them (they stay in the list until end_frame, inactive). Most messages
+    // are answered by one family (the HUD, the enemies), so only its list is
+    // walked; several families take the whole list, in the same order.
+    if (const Kind* family = sole_answering_family(message)) {
+        const size_t n = by_kind_list(family).size();
+        for (size_t i = 0; i < n; ++i)
+            answer(by_kind_list(family)[i]);
+        return answered;
     }
+    const size_t n = instances_.size();
+    for (size_t i = 0; i < n; ++i)
+        answer(instances_[i].get());
     return answered;
 }
 

@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,8 @@ class World {
   private:
     friend class Instance;
     int broadcast_index(int message, void* m);
+    // The one kind family answering `message`, or null (none, or several).
+    const Kind* sole_answering_family(int message);
     std::vector<Instance*>& by_kind_list(const Kind* kind);
     const std::vector<Instance*>* by_kind_list_if(const Kind* kind) const;
     void note_moved(Instance* inst);
@@ -281,6 +284,9 @@ class World {
     bool any_removed_ = false;
     const char* phase_ = "";
     int timer_counting_ = -1;
+    // By message index: the one family answering it (null: none or
+    // several), once worked out.
+    std::vector<std::optional<const Kind*>> answering_family_;
     RoomSource* rooms_ = nullptr;
     int room_ = -1;
     int pending_room_ = -1;
