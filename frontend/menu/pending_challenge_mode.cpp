@@ -1,0 +1,11 @@
+// Stands in for the screen until its own file defines this call; that file
+// removes this one.
+#include "frontend/menu/screens.h"
+
+namespace zk {
+
+InstanceId open_challenge_mode(World\& w, int depth, bool) {
+    return kNoone;
+}
+
+}  // namespace zk
