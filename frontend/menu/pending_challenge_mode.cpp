@@ -4,7 +4,7 @@
 
 namespace zk {
 
-InstanceId open_challenge_mode(World\& w, int depth, bool) {
+InstanceId open_challenge_mode(World&, int, bool) {
     return kNoone;
 }
 

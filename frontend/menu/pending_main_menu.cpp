@@ -4,7 +4,7 @@
 
 namespace zk {
 
-InstanceId open_main_menu(World\& w, int depth, MainMenuFocus) {
+InstanceId open_main_menu(World&, int, MainMenuFocus) {
     return kNoone;
 }
 

@@ -4,7 +4,7 @@
 
 namespace zk {
 
-InstanceId open_settings(World\& w, int depth, bool) {
+InstanceId open_settings(World&, int, bool) {
     return kNoone;
 }
 

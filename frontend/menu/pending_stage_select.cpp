@@ -4,7 +4,7 @@
 
 namespace zk {
 
-InstanceId open_stage_select(World\& w, int depth) {
+InstanceId open_stage_select(World&, int) {
     return kNoone;
 }
 

@@ -4,7 +4,7 @@
 
 namespace zk {
 
-InstanceId open_story_mode(World\& w, int depth, StoryModeFocus) {
+InstanceId open_story_mode(World&, int, StoryModeFocus) {
     return kNoone;
 }
 
