@@ -229,6 +229,18 @@ void Game::load_config() {
     SaveNotices notices;
     system_load_config(global, storage, &lines, &notices);
     hand_over(*this, lines, notices);
+    std::vector<std::string> problems;
+    preferences_load(preferences, storage, &problems);
+    for (const std::string& p : problems)
+        log("preferences: " + p);
+}
+
+bool Game::save_preferences() {
+    std::string error;
+    if (preferences_save(preferences, storage, &error)) return true;
+    log("preferences: cannot write " + std::string(kPreferencesFile) +
+        (error.empty() ? "" : ": " + error));
+    return false;
 }
 
 bool Game::save_profile() {

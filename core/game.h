@@ -21,6 +21,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/sprite_bank.h"
 #include "engine/render/surface.h"
+#include "persistence/preferences.h"
 #include "persistence/save_storage.h"
 #include "platform/platform.h"
 #include "state/globals.h"
@@ -146,6 +147,10 @@ class Game {
     void load_config();
     bool save_profile();
     bool save_config();
+    // The preferences beside the configuration (persistence/preferences.h):
+    // read with the configuration, written whenever one changes.
+    Preferences preferences;
+    bool save_preferences();
     // Empties one story slot and saves the profile (system_delete).
     bool delete_save_slot(int slot);
 

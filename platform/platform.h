@@ -79,6 +79,9 @@ class Platform {
     virtual void set_screen_mode(int mode, int view_width, int view_height) {}
     // Shows the finished display picture (the view scaled, plus bars).
     virtual void present(const Image& display) {}
+    // How the picture fills a window it is no whole multiple of
+    // (ScreenScaling: 0 the largest whole-number scale, 1 fit, 2 stretch).
+    virtual void set_scaling(int mode) {}
 
     // --- sound: every game frame hands over exactly 1/60 s of mixed stereo
     // samples (44100 Hz, interleaved float); the platform queues them for the
@@ -136,6 +139,8 @@ class Platform {
     // Signs in to the achievement service (Steam, Game Center, Google Play);
     // the answer, where there is one, comes back as a notice.
     virtual void achievements_sign_in() {}
+    // The platform's own achievements display (phones); nothing elsewhere.
+    virtual void show_achievements() {}
     // The Switch's controller-support dialog, set to its defaults and to
     // single-player only, then shown. Nothing elsewhere.
     virtual void show_controller_support_single_player() {}

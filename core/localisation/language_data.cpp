@@ -63,6 +63,12 @@ constexpr LanguageField kFields[] = {
     {"text_notice_progress_left", 1, false, K::Text},
     {"text_notice_save_failed", 1, false, K::Text},
     {"text_notice_saving_off", 1, false, K::Text},
+    {"text_setting_options", 1, false, K::Text},
+    {"text_setting_credits", 1, false, K::Text},
+    {"text_option_scaling", 1, false, K::Text},
+    {"text_option_scaling_mode", 3, true, K::Text},
+    {"text_option_rumble", 1, false, K::Text},
+    {"text_credits", 11, true, K::Text},
 };
 
 // What a field holds when neither the file nor the fallback gives it: the

@@ -82,6 +82,13 @@ class objLanguage : public Instance {
     std::string text_notice_progress_left;
     std::string text_notice_save_failed;
     std::string text_notice_saving_off;
+    // The settings screen's further pages: the options page and the credits.
+    std::string text_setting_options;
+    std::string text_setting_credits;
+    std::string text_option_scaling;                    // {0}: one of the modes below
+    std::vector<std::string> text_option_scaling_mode;  // 3: pixel-exact, fit, stretch
+    std::string text_option_rumble;                     // {0}: on or off
+    std::vector<std::string> text_credits;              // 11 lines
 
     // An element of an array field, or "" past its end (a bad index from a
     // room is reported by the caller, not here).
@@ -101,7 +108,8 @@ class objLanguage : public Instance {
               text_ingame_exit, text_challenge_leaderboard_name, text_sign, text_recovery,
               text_floor_name, text_cutscene, text_notice_progress_not_loaded,
               text_notice_backup_loaded, text_notice_progress_left, text_notice_save_failed,
-              text_notice_saving_off);
+              text_notice_saving_off, text_setting_options, text_setting_credits,
+              text_option_scaling, text_option_scaling_mode, text_option_rumble, text_credits);
 };
 
 class objLanguageKo : public objLanguage {

@@ -1,0 +1,50 @@
+#pragma once
+// The player's preferences beyond the four settings config0.dat keeps: how
+// the picture is scaled and whether pads rumble. They change nothing in play
+// (a replay plays the same whatever they are), so they stay out of the
+// globals and the state dump, in a small text file of their own beside the
+// configuration:
+//
+//     # Zarkenly preferences
+//     scaling = 0
+//     rumble = 1
+//
+// Unknown names and bad values are skipped and reported; whatever is not in
+// the file keeps its default, so a missing or damaged file is no harm.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "persistence/save_storage.h"
+
+namespace zk {
+
+inline constexpr const char* kPreferencesFile = "preferences0.txt";
+
+// How the picture is fitted into a window or a display that is not a whole
+// multiple of it.
+enum ScreenScaling : int {
+    kScalingInteger = 0,  // the largest whole-number scale, bars around (pixel-exact)
+    kScalingFit = 1,      // as large as fits, the shape kept
+    kScalingStretch = 2,  // the whole window, the shape lost
+};
+constexpr int kScalingModes = 3;
+
+struct Preferences {
+    int scaling = kScalingInteger;
+    int rumble = 1;  // 1: pads that can rumble do
+    bool operator==(const Preferences&) const = default;
+};
+
+// Text form and its reading; `problems` gets one line per thing skipped.
+std::vector<uint8_t> preferences_bytes(const Preferences& p);
+Preferences preferences_parse(std::span<const uint8_t> bytes,
+                              std::vector<std::string>* problems = nullptr);
+
+// Through the save area; a missing file leaves `p` as it is.
+void preferences_load(Preferences& p, SaveStorage& storage,
+                      std::vector<std::string>* problems = nullptr);
+bool preferences_save(const Preferences& p, SaveStorage& storage, std::string* error = nullptr);
+
+}  // namespace zk
