@@ -2,8 +2,11 @@
 #include "engine/audio/dsp.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 namespace zk {
@@ -37,8 +40,23 @@ bool parse_float(std::string_view s, float& out) {
     if (s.empty()) return false;
     if (s.front() == '+') s.remove_prefix(1);
     float v = 0;
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
+    // The browser build's libc++ has no floating-point from_chars. strtof in
+    // the "C" locale reads the same decimal forms; what from_chars refuses
+    // and strtof takes (leading blanks, hex floats) is refused by hand.
+    if (s.empty() || s.size() > 64 || std::isspace((unsigned char)s.front())) return false;
+    for (char c : s)
+        if (c == 'x' || c == 'X' || c == 'p' || c == 'P') return false;
+    char buf[65];
+    std::memcpy(buf, s.data(), s.size());
+    buf[s.size()] = 0;
+    char* end = nullptr;
+    v = std::strtof(buf, &end);
+    if (end != buf + s.size() || !std::isfinite(v)) return false;
+#else
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return false;
+#endif
     out = v;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "engine/audio/sound_bank.h"
 
+#include <tuple>
+
 #include <algorithm>
 #include <cassert>
 #include <chrono>
@@ -311,13 +313,21 @@ void SoundBank::prefetch(int id) {
     Entry* e = entry(id);
     if (!e || e->done.load(std::memory_order_acquire)) return;
     e->last_used.store(++use_clock_, std::memory_order_relaxed);
-    std::lock_guard lock(queue_mu_);
-    prefetch_.push_back(id);
-    if (!loader_.joinable()) loader_ = std::thread([this] { loader_main(); });
-    queue_cv_.notify_all();
+    {
+        std::lock_guard lock(queue_mu_);
+        prefetch_.push_back(id);
+        if (kLoaderThread && !loader_.joinable()) loader_ = std::thread([this] { loader_main(); });
+        queue_cv_.notify_all();
+    }
+    if (!kLoaderThread) drain_here();
 }
 
 void SoundBank::load_group_async(int group) {
+    queue_group(group);
+    if (!kLoaderThread) drain_here();
+}
+
+void SoundBank::queue_group(int group) {
     std::lock_guard lock(queue_mu_);
     if (loaded_groups_.count(group)) {
         // Already in memory: answer at once so a caller waiting for the
@@ -333,8 +343,33 @@ void SoundBank::load_group_async(int group) {
     if (queued_or_done_.count(group)) return;  // one notice will come
     queued_or_done_.insert(group);
     queue_.emplace_back(group, now_seconds());
-    if (!loader_.joinable()) loader_ = std::thread([this] { loader_main(); });
+    if (kLoaderThread && !loader_.joinable()) loader_ = std::thread([this] { loader_main(); });
     queue_cv_.notify_all();
+}
+
+void SoundBank::drain_here() {
+    // Without threads the work queued is done by the caller, in order.
+    for (;;) {
+        int id = -1, group = 0;
+        double queued_at = 0;
+        {
+            std::lock_guard lock(queue_mu_);
+            if (!prefetch_.empty()) {
+                id = prefetch_.front();
+                prefetch_.pop_front();
+            } else if (!queue_.empty()) {
+                std::tie(group, queued_at) = queue_.front();
+                queue_.pop_front();
+            } else {
+                return;
+            }
+        }
+        if (id >= 0) {
+            if (Entry* e = entry(id)) load_entry(*e);
+        } else {
+            load_group_now(group, queued_at);
+        }
+    }
 }
 
 void SoundBank::load_all_groups_async() {
@@ -384,7 +419,7 @@ void SoundBank::loader_main() {
 void SoundBank::load_group_now(int group, double queued_at) {
     const std::vector<int> ids = sounds_in_group(group);
     // Rendering is independent per sound: spread it over the cores.
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned hw = kLoaderThread ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
     const size_t workers = std::min<size_t>({ids.size(), size_t(hw), 8});
     std::atomic<size_t> next{0};
     auto work = [&] {

@@ -127,6 +127,14 @@ class SoundBank {
     std::shared_ptr<const PcmBuffer> load_entry_locked(Entry& e);
     void loader_main();
     void load_group_now(int group, double queued_at);
+    void queue_group(int group);
+    // A build without threads (the browser's) loads on the calling thread.
+    void drain_here();
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool kLoaderThread = false;
+#else
+    static constexpr bool kLoaderThread = true;
+#endif
     void trim_music(const Entry* keep);
     std::atomic<uint64_t> use_clock_{0};
 

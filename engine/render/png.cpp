@@ -1,6 +1,8 @@
 #include "engine/render/png.h"
 
+#ifndef ZK_PNG_STB
 #include <png.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,8 @@ void set_error(std::string* error, std::string text) {
 }
 }  // namespace
 
+#ifndef ZK_PNG_STB
+// (The browser build decodes with stb_image instead: png_stb.cpp.)
 std::optional<Image> decode_png(const uint8_t* data, size_t size, std::string* error) {
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         set_error(error, "not a PNG file");
@@ -72,6 +76,8 @@ std::vector<uint8_t> encode_png(const Image& img) {
     png_image_free(&png);
     return out;
 }
+
+#endif
 
 std::optional<std::vector<uint8_t>> read_file_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

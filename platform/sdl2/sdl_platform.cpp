@@ -1,5 +1,5 @@
 #include "platform/sdl2/sdl_platform.h"
-#include "platform/sdl2/step_clock.h"
+#include "platform/shared/step_clock.h"
 
 #include <unistd.h>
 

@@ -16,10 +16,10 @@
 
 #include "engine/core/view_size.h"
 #include "platform/platform.h"
-#include "platform/sdl2/audio_fifo.h"
-#include "platform/sdl2/input_tracking.h"
-#include "platform/sdl2/presentation.h"
 #include "platform/sdl2/sdl_include.h"
+#include "platform/shared/audio_fifo.h"
+#include "platform/shared/input_tracking.h"
+#include "platform/shared/presentation.h"
 
 namespace zk {
 

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sdl2/audio_fifo.h"
+#include "platform/shared/audio_fifo.h"
 
 namespace zk {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/sdl2/input_map.h"
-#include "platform/sdl2/input_tracking.h"
+#include "platform/shared/input_tracking.h"
 
 namespace zk {
 namespace {

@@ -2,7 +2,7 @@
 // display pixels.
 #include <gtest/gtest.h>
 
-#include "platform/sdl2/presentation.h"
+#include "platform/shared/presentation.h"
 
 namespace zk {
 namespace {

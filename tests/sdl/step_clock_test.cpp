@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/sdl2/step_clock.h"
+#include "platform/shared/step_clock.h"
 
 namespace zk {
 namespace {

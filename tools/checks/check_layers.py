@@ -3,7 +3,8 @@
 
 Each folder below is a layer; a source file may include headers of its own
 layer and of the layers below it, never of a layer above or beside it. The
-platform implementations know only the engine and the platform interface,
+platform implementations know only the engine, the platform interface and
+the OS-free helpers they share (platform/shared),
 and nothing in the game includes an implementation. Tools, tests,
 benchmarks, fuzz targets and the executables' mains may include anything.
 
@@ -30,7 +31,9 @@ LAYERS = [
     ("services", 10),
 ]
 # Implementations of the platform seam: the engine and the interface only.
-PLATFORM_IMPLS = ["platform/headless", "platform/sdl2"]
+PLATFORM_IMPLS = ["platform/headless", "platform/sdl2", "platform/web"]
+# What every implementation may share: plain arithmetic and queues, no OS.
+PLATFORM_SHARED = "platform/shared/"
 FREE = ["app", "tools", "tests", "bench", "fuzz", "build"]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
@@ -73,7 +76,8 @@ def check(repo):
                     where = f"{path}:{lineno}: includes {inc}"
                     inc_impl = next((p for p in PLATFORM_IMPLS if inc.startswith(p + "/")), None)
                     if impl is not None:
-                        ok = inc.startswith("engine/") or inc == "platform/platform.h" or inc_impl == impl
+                        ok = (inc.startswith("engine/") or inc == "platform/platform.h" or inc_impl == impl
+                              or inc.startswith(PLATFORM_SHARED))
                         if not ok:
                             problems.append(where + " (a platform knows only the engine and the platform interface)")
                         continue
