@@ -394,7 +394,8 @@ void MedusaBoss::boss_timer(int n) {
         timer_start(0, 540);
     } else if (n == 5) {
         if (dircount == 0)
-            dir_add_amount = global_of(*this).player_x < x + kMuzzleX ? s.spiral_step : -s.spiral_step;
+            dir_add_amount =
+                global_of(*this).player_x < x + kMuzzleX ? s.spiral_step : -s.spiral_step;
         for (double a : {30.0, 150.0, 270.0})
             shoot_plain(mx(), my(), 1.5, a + dir);
         dir += dir_add_amount;

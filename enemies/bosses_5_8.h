@@ -136,17 +136,17 @@ class objBoss6FA : public CerberusBoss {
 // Challenge eight still ones) and a spiral from her crown.
 
 struct MedusaSteps {
-    int column_units;   // laser length, 20 px a unit
-    int column_lasts;   // frames at full width
-    double column_h;    // px, the column warning's height
-    int volleys;        // laser volleys before the floor phase
-    int next_volley;    // frames from the last follow-up to the next volley
-    int follow_ups;     // follow-ups after each volley
-    int follow_gap;     // frames between them
-    bool rings;         // false: single aimed shots; true: rings of twelve
-    double spiral_step; // degrees a volley turns the spiral
+    int column_units;    // laser length, 20 px a unit
+    int column_lasts;    // frames at full width
+    double column_h;     // px, the column warning's height
+    int volleys;         // laser volleys before the floor phase
+    int next_volley;     // frames from the last follow-up to the next volley
+    int follow_ups;      // follow-ups after each volley
+    int follow_gap;      // frames between them
+    bool rings;          // false: single aimed shots; true: rings of twelve
+    double spiral_step;  // degrees a volley turns the spiral
     int spiral_volleys;
-    int spiral_gap;     // frames between spiral volleys
+    int spiral_gap;  // frames between spiral volleys
 };
 
 class MedusaBoss : public BossBase {
@@ -156,13 +156,13 @@ class MedusaBoss : public BossBase {
     static constexpr double kColumnLeft = 80, kColumnTop = 80;
     static constexpr int kFloorLasts = 360;
     static constexpr double kRise = 0.25;  // px/frame the story floor laser climbs
-    int attack_type = 0;   // 1 the column warnings show, 2 the floor warning
-    int attack_type2 = 0;  // follow-ups of this volley
-    int attack_type3 = 0;  // laser volleys of this series
-    std::vector<int> targ_x{0, 0, 0};  // px, the left edges of the three columns
-    double dir = 30;                   // degrees, the spiral's turn
-    double dir_add_amount = 10;        // degrees a spiral volley adds
-    int dircount = 0;                  // spiral volleys of this series
+    int attack_type = 0;                   // 1 the column warnings show, 2 the floor warning
+    int attack_type2 = 0;                  // follow-ups of this volley
+    int attack_type3 = 0;                  // laser volleys of this series
+    std::vector<int> targ_x{0, 0, 0};      // px, the left edges of the three columns
+    double dir = 30;                       // degrees, the spiral's turn
+    double dir_add_amount = 10;            // degrees a spiral volley adds
+    int dircount = 0;                      // spiral volleys of this series
     void on_create() override;
     void on_draw(Renderer& r) override;
     const MedusaSteps& steps() const { return *steps_; }
