@@ -152,7 +152,24 @@ void prepare_hero(Game& g, const ValidatorOptions& opts) {
 }
 }  // namespace
 
+namespace {
+// Each proof starts from the game as it stood before the proof and leaves it
+// so: what one room's route leaves behind (the door's transition lives on
+// through the room change and changes the room 25 frames later) would
+// otherwise end the next room's search at once, as a route through a door.
+class RestoreAfter {
+  public:
+    explicit RestoreAfter(Game& g) : g_(g) { g_.save_state(before_); }
+    ~RestoreAfter() { g_.load_state(before_); }
+
+  private:
+    Game& g_;
+    GameSnapshot before_;
+};
+}  // namespace
+
 ValidationResult validate_room(Game& g, int room_index, const ValidatorOptions& opts) {
+    RestoreAfter restore(g);
     Globals& gl = g.global;
     gl.floor_current = floor_of_room(gl, room_index);
     gl.floor_current_list = {room_index};
@@ -163,6 +180,7 @@ ValidationResult validate_room(Game& g, int room_index, const ValidatorOptions& 
 }
 
 ValidationResult validate_room_def(Game& g, const RoomDef& def, const ValidatorOptions& opts) {
+    RestoreAfter restore(g);
     Globals& gl = g.global;
     gl.floor_current = -1;
     gl.floor_current_list.clear();
