@@ -16,6 +16,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 namespace zk::detail {
 namespace {
@@ -265,128 +268,273 @@ void blend_row(BlendMode mode, const BlendFactor* factors, uint8_t* dst, const u
 // [SECTION] Blending the runs of a prepared frame
 // ---------------------------------------------------------------------------
 //
-// Opaque runs are copies (normal) or one saturating add (additive: for an
-// opaque pixel d + s a / 255 is d + s, and the target's alpha ends at 255
-// either way). Mixed runs over an opaque target are (s a + d (255 - a)) / 255
-// with s a stored (normal), or d + s a / 255 with s a / 255 stored
-// (additive); a target pixel that is not opaque takes the one-pixel forms
-// above, from the frame's straight pixels.
-
-namespace {
-
-// Runs of four pixels or more end with one group of four that overlaps the
+// Normal blending: opaque runs are copies; mixed runs over an opaque target
+// are (s a + d (255 - a)) / 255 with s a stored; a target pixel that is not
+// opaque takes the one-pixel form above, from the frame's straight pixels.
+//
+// Additive blending: d + s a / 255 per colour channel with s a / 255 stored,
+// which is the one-pixel form whatever the target's alpha. The stored alpha
+// is 0, so the saturating add leaves the target's alpha as it was; it is 255
+// on the view, and where a row met a target pixel that is not opaque its
+// alpha is worked out afterwards, once per pixel, as da + sa (1 - da).
+//
+// Each kernel has a plain loop, an SSE2 form (four pixels at a time) and an
+// AVX2 form (eight), chosen once by what the processor has; all give the
+// same bytes. Runs of a group or more end with one group that overlaps the
 // one before it: worked out from the target as it was, before the groups
 // before it are stored, and stored after them, so every pixel is blended
 // once from its old value.
-template <class Group, class One>
-[[gnu::always_inline]] inline void run_by_groups(uint8_t* d, int n, Group group, One one) {
-    int i = 0;
-#if defined(__SSE2__)
-    if (n >= 4) {
-        __m128i last;
-        const bool last_ok = group(n - 4, last);
-        const int body = (n - 1) / 4 * 4;  // the groups before the last one
-        for (; i < body; i += 4) {
-            __m128i v;
-            if (group(i, v))
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), v);
-            else
-                for (int j = 0; j < 4; ++j)
-                    one(i + j);
-        }
-        if (last_ok) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * (n - 4)), last);
-            return;
-        }
-    }
-#endif
-    for (; i < n; ++i)
-        one(i);
-}
-
-void add_opaque_run(uint8_t* d, const uint8_t* s, int n) {
-#if defined(__SSE2__)
-    auto group = [&](int i, __m128i& out) {
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
-        __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
-        out = _mm_adds_epu8(dv, sv);
-        return true;
-    };
-#else
-    auto group = [](int, int&) { return false; };
-#endif
-    run_by_groups(d, n, group, [&](int i) {
-        for (int k = 0; k < 3; ++k)
-            d[4 * i + k] = uint8_t(std::min(255, d[4 * i + k] + s[4 * i + k]));
-        d[4 * i + 3] = 255;
-    });
-}
-
-void add_mixed_run(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
-#if defined(__SSE2__)
-    const Sse k;
-    auto group = [&](int i, __m128i& out) {
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
-        if (!k.all_opaque(dv)) return false;
-        out = _mm_adds_epu8(dv, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pm + 4 * i)));
-        return true;
-    };
-#else
-    auto group = [](int, int&) { return false; };
-#endif
-    run_by_groups(d, n, group, [&](int i) {
-        uint8_t* p = d + 4 * i;
-        if (p[3] != 255) {
-            add_pixel(p, s + 4 * i);
-            return;
-        }
-        for (int c = 0; c < 3; ++c)
-            p[c] = uint8_t(std::min(255, p[c] + pm[4 * i + c]));
-    });
-}
-
-void over_mixed_run(uint8_t* d, const uint16_t* pm, const uint8_t* s, int n) {
-#if defined(__SSE2__)
-    const Sse k;
-    // Lanes r a, g a, b a, 255 - a: the last broadcast is the target's
-    // weight; the alpha lane's result is replaced by 255.
-    auto half = [&](__m128i p16, __m128i d16) {
-        __m128i ia = Sse::broadcast_alpha(p16);
-        return k.div255(_mm_add_epi16(p16, _mm_mullo_epi16(d16, ia)));
-    };
-    auto group = [&](int i, __m128i& out) {
-        __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
-        if (!k.all_opaque(dv)) return false;
-        const uint16_t* p = pm + 4 * i;
-        __m128i lo = half(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                          _mm_unpacklo_epi8(dv, k.zero));
-        __m128i hi = half(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)),
-                          _mm_unpackhi_epi8(dv, k.zero));
-        out = _mm_or_si128(_mm_packus_epi16(lo, hi), k.alpha_bytes);
-        return true;
-    };
-#else
-    auto group = [](int, int&) { return false; };
-#endif
-    run_by_groups(d, n, group, [&](int i) {
-        uint8_t* p = d + 4 * i;
-        if (p[3] != 255) {
-            over_pixel(p, s + 4 * i);
-            return;
-        }
-        for (int c = 0; c < 3; ++c)
-            p[c] = uint8_t(div255(pm[4 * i + c] + p[c] * pm[4 * i + 3]));
-    });
-}
-
-}  // namespace
 
 namespace {
-template <bool kAdditive>
-void blend_runs_rows(uint8_t* dst, size_t dst_stride, const FrameRuns& fr, const uint8_t* straight,
-                     size_t src_stride, int y, int rows, int x0, int x1) {
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define ZK_RUNS_AVX2 1
+#define ZK_AVX2 [[gnu::target("avx2")]]
+#endif
+
+int machine_level() {
+#if defined(ZK_RUNS_AVX2)
+    if (__builtin_cpu_supports("avx2")) return 2;
+#endif
+#if defined(__SSE2__)
+    return 1;
+#else
+    return 0;
+#endif
+}
+int g_level = machine_level();
+
+// ---- the target's alpha after an additive row
+void add_fix_alpha(uint8_t* d, const uint8_t* s, int n) {
+    for (int i = 0; i < n; ++i) {
+        const int da = d[4 * i + 3];
+        if (da != 255) d[4 * i + 3] = uint8_t(da + div255(s[4 * i + 3] * (255 - da)));
+    }
+}
+
+// add_pixel with the stored s a / 255.
+void add_span_plain(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
+    for (int i = 0; i < n; ++i, d += 4, s += 4, pm += 4) {
+        const int sa = s[3];
+        if (sa == 0) continue;
+        for (int c = 0; c < 3; ++c)
+            d[c] = uint8_t(std::min(255, d[c] + pm[c]));
+        if (d[3] != 255) d[3] = uint8_t(d[3] + div255(sa * (255 - d[3])));
+    }
+}
+
+#if defined(__SSE2__)
+inline __m128i load4(const void* p) {
+    return _mm_loadu_si128(static_cast<const __m128i*>(p));
+}
+inline void store4(void* p, __m128i v) {
+    _mm_storeu_si128(static_cast<__m128i*>(p), v);
+}
+inline bool alpha_all_255(__m128i v) {
+    const __m128i a = _mm_set1_epi32(int(0xFF000000u));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(v, a), a)) == 0xFFFF;
+}
+// x / 255 rounded, for 16-bit lanes up to 65407: (x + 128) 257 >> 16, the
+// same value as the two-shift form.
+inline __m128i div255_mul(__m128i x) {
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
+}
+
+void add_span_sse2(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
+    if (n < 4) return add_span_plain(d, pm, s, n);
+    const __m128i dl = load4(d + 4 * (n - 4));
+    const __m128i last = _mm_adds_epu8(dl, load4(pm + 4 * (n - 4)));
+    __m128i acc = dl;
+    const int body = (n - 1) / 4 * 4;
+    for (int i = 0; i < body; i += 4) {
+        const __m128i dv = load4(d + 4 * i);
+        acc = _mm_and_si128(acc, dv);
+        store4(d + 4 * i, _mm_adds_epu8(dv, load4(pm + 4 * i)));
+    }
+    store4(d + 4 * (n - 4), last);
+    if (!alpha_all_255(acc)) add_fix_alpha(d, s, n);
+}
+
+void copy_run_sse2(uint8_t* d, const uint8_t* s, int n) {
+    if (n < 4) {
+        std::memcpy(d, s, size_t(n) * 4);
+        return;
+    }
+    const __m128i last = load4(s + 4 * (n - 4));
+    for (int i = 0; i + 4 < n; i += 4)
+        store4(d + 4 * i, load4(s + 4 * i));
+    store4(d + 4 * (n - 4), last);
+}
+
+// Four mixed pixels over four opaque target pixels; false (nothing worked
+// out) when a target pixel is not opaque.
+inline bool over4_sse2(const uint8_t* d, const uint16_t* p, __m128i& out) {
+    const __m128i dv = load4(d);
+    if (!alpha_all_255(dv)) return false;
+    const __m128i zero = _mm_setzero_si128();
+    auto half = [](__m128i p16, __m128i d16) {
+        __m128i ia = _mm_shufflelo_epi16(p16, _MM_SHUFFLE(3, 3, 3, 3));
+        ia = _mm_shufflehi_epi16(ia, _MM_SHUFFLE(3, 3, 3, 3));
+        return div255_mul(_mm_add_epi16(p16, _mm_mullo_epi16(d16, ia)));
+    };
+    const __m128i lo = half(load4(p), _mm_unpacklo_epi8(dv, zero));
+    const __m128i hi = half(load4(p + 8), _mm_unpackhi_epi8(dv, zero));
+    out = _mm_or_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(int(0xFF000000u)));
+    return true;
+}
+#endif
+
+// One mixed pixel; the target may be transparent.
+inline void over_mixed_pixel(uint8_t* p, const uint16_t* pm, const uint8_t* s) {
+    if (p[3] != 255) {
+        over_pixel(p, s);
+        return;
+    }
+    for (int c = 0; c < 3; ++c)
+        p[c] = uint8_t(div255(pm[c] + p[c] * pm[3]));
+}
+
+void over_mixed_plain(uint8_t* d, const uint16_t* pm, const uint8_t* s, int n) {
+    for (int i = 0; i < n; ++i)
+        over_mixed_pixel(d + 4 * i, pm + 4 * i, s + 4 * i);
+}
+
+#if defined(__SSE2__)
+void over_mixed_sse2(uint8_t* d, const uint16_t* pm, const uint8_t* s, int n) {
+    if (n < 4) return over_mixed_plain(d, pm, s, n);
+    __m128i last;
+    const bool last_ok = over4_sse2(d + 4 * (n - 4), pm + 4 * (n - 4), last);
+    const int body = (n - 1) / 4 * 4;
+    for (int i = 0; i < body; i += 4) {
+        __m128i v;
+        if (over4_sse2(d + 4 * i, pm + 4 * i, v))
+            store4(d + 4 * i, v);
+        else
+            over_mixed_plain(d + 4 * i, pm + 4 * i, s + 4 * i, 4);
+    }
+    if (last_ok)
+        store4(d + 4 * (n - 4), last);
+    else
+        over_mixed_plain(d + 4 * body, pm + 4 * body, s + 4 * body, n - body);
+}
+#endif
+
+#if defined(ZK_RUNS_AVX2)
+ZK_AVX2 inline __m256i load8(const void* p) {
+    return _mm256_loadu_si256(static_cast<const __m256i*>(p));
+}
+ZK_AVX2 inline void store8(void* p, __m256i v) {
+    _mm256_storeu_si256(static_cast<__m256i*>(p), v);
+}
+ZK_AVX2 inline bool alpha_all_255_8(__m256i v) {
+    const __m256i a = _mm256_set1_epi32(int(0xFF000000u));
+    return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(v, a), a)) == -1;
+}
+
+ZK_AVX2 void add_span_avx2(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
+    if (n < 8) return add_span_sse2(d, pm, s, n);
+    const __m256i dl = load8(d + 4 * (n - 8));
+    const __m256i last = _mm256_adds_epu8(dl, load8(pm + 4 * (n - 8)));
+    __m256i acc = dl;
+    const int body = (n - 1) / 8 * 8;
+    for (int i = 0; i < body; i += 8) {
+        const __m256i dv = load8(d + 4 * i);
+        acc = _mm256_and_si256(acc, dv);
+        store8(d + 4 * i, _mm256_adds_epu8(dv, load8(pm + 4 * i)));
+    }
+    store8(d + 4 * (n - 8), last);
+    if (!alpha_all_255_8(acc)) add_fix_alpha(d, s, n);
+}
+
+ZK_AVX2 void copy_run_avx2(uint8_t* d, const uint8_t* s, int n) {
+    if (n < 8) return copy_run_sse2(d, s, n);
+    const __m256i last = load8(s + 4 * (n - 8));
+    for (int i = 0; i + 8 < n; i += 8)
+        store8(d + 4 * i, load8(s + 4 * i));
+    store8(d + 4 * (n - 8), last);
+}
+
+// Four pixels' 16-bit lanes (r a, g a, b a, 255 - a) and the target's.
+ZK_AVX2 inline __m256i over_lanes_avx2(__m256i p16, __m256i d16) {
+    const __m256i ia = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(p16, _MM_SHUFFLE(3, 3, 3, 3)),
+                                              _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i x = _mm256_add_epi16(p16, _mm256_mullo_epi16(d16, ia));
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+ZK_AVX2 inline bool over8_avx2(const uint8_t* d, const uint16_t* p, __m256i& out) {
+    if (!alpha_all_255_8(load8(d))) return false;
+    const __m256i lo = over_lanes_avx2(
+        load8(p), _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d))));
+    const __m256i hi = over_lanes_avx2(
+        load8(p + 16),
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16))));
+    // The pack works within 128-bit halves: pixels 0 1 4 5 2 3 6 7, put back.
+    const __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);
+    out = _mm256_or_si256(packed, _mm256_set1_epi32(int(0xFF000000u)));
+    return true;
+}
+
+ZK_AVX2 void over_mixed_avx2(uint8_t* d, const uint16_t* pm, const uint8_t* s, int n) {
+    if (n < 8) return over_mixed_sse2(d, pm, s, n);
+    __m256i last;
+    const bool last_ok = over8_avx2(d + 4 * (n - 8), pm + 4 * (n - 8), last);
+    const int body = (n - 1) / 8 * 8;
+    for (int i = 0; i < body; i += 8) {
+        __m256i v;
+        if (over8_avx2(d + 4 * i, pm + 4 * i, v))
+            store8(d + 4 * i, v);
+        else
+            over_mixed_plain(d + 4 * i, pm + 4 * i, s + 4 * i, 8);
+    }
+    if (last_ok)
+        store8(d + 4 * (n - 8), last);
+    else
+        over_mixed_plain(d + 4 * body, pm + 4 * body, s + 4 * body, n - body);
+}
+#endif
+
+// The kernels of each level, for the row walks below; each level's walk is
+// compiled as one function with its kernels inlined.
+struct KernelsPlain {
+    static void add_span(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
+        add_span_plain(d, pm, s, n);
+    }
+    static void copy(uint8_t* d, const uint8_t* s, int n) { std::memcpy(d, s, size_t(n) * 4); }
+    static void over_mixed(uint8_t* d, const uint16_t* pm, const uint8_t* s, int n) {
+        over_mixed_plain(d, pm, s, n);
+    }
+};
+#if defined(__SSE2__)
+struct KernelsSse2 {
+    static void add_span(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
+        add_span_sse2(d, pm, s, n);
+    }
+    static void copy(uint8_t* d, const uint8_t* s, int n) { copy_run_sse2(d, s, n); }
+    static void over_mixed(uint8_t* d, const uint16_t* pm, const uint8_t* s, int n) {
+        over_mixed_sse2(d, pm, s, n);
+    }
+};
+#endif
+#if defined(ZK_RUNS_AVX2)
+struct KernelsAvx2 {
+    ZK_AVX2 static void add_span(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
+        add_span_avx2(d, pm, s, n);
+    }
+    ZK_AVX2 static void copy(uint8_t* d, const uint8_t* s, int n) { copy_run_avx2(d, s, n); }
+    ZK_AVX2 static void over_mixed(uint8_t* d, const uint16_t* pm, const uint8_t* s, int n) {
+        over_mixed_avx2(d, pm, s, n);
+    }
+};
+#endif
+
+template <class K>
+inline void runs_normal(uint8_t* dst, size_t dst_stride, const FrameRuns& fr,
+                        const uint8_t* straight, size_t src_stride, int y, int rows, int x0,
+                        int x1) {
     const FrameRuns::Run* const all = fr.runs.data();
     const uint32_t* first = fr.row_first.data() + y;
+    const uint16_t* over = fr.over.data();
     for (int row = 0; row < rows; ++row, dst += dst_stride, straight += src_stride) {
         const FrameRuns::Run* r = all + first[row];
         const FrameRuns::Run* const end = all + first[row + 1];
@@ -397,30 +545,84 @@ void blend_runs_rows(uint8_t* dst, size_t dst_stride, const FrameRuns& fr, const
             uint8_t* d = dst + 4 * (a - x0);
             const uint8_t* s = straight + 4 * a;
             const int n = b - a;
-            if (r->mixed == FrameRuns::kOpaque) {
-                if (kAdditive)
-                    add_opaque_run(d, s, n);
-                else
-                    std::memcpy(d, s, size_t(n) * 4);
-                continue;
-            }
-            const size_t k = (size_t(r->mixed) + size_t(a - r->x0)) * 4;
-            if (kAdditive)
-                add_mixed_run(d, fr.add.data() + k, s, n);
+            if (r->mixed == FrameRuns::kOpaque)
+                K::copy(d, s, n);
+            else if (n < 4)  // short pieces (small sprites, cut runs) go straight to the loop
+                over_mixed_plain(d, over + (size_t(r->mixed) + size_t(a - r->x0)) * 4, s, n);
             else
-                over_mixed_run(d, fr.over.data() + k, s, n);
+                K::over_mixed(d, over + (size_t(r->mixed) + size_t(a - r->x0)) * 4, s, n);
         }
     }
 }
+
+template <class K>
+inline void runs_add(uint8_t* dst, size_t dst_stride, const FrameRuns& fr, const uint8_t* straight,
+                     size_t src_stride, int y, int rows, int x0, int x1) {
+    const size_t pm_stride = size_t(fr.w) * 4;
+    const uint8_t* pm = fr.add.data() + size_t(y) * pm_stride;
+    const FrameRuns::Span* span = fr.add_span.data() + y;
+    for (int row = 0; row < rows;
+         ++row, dst += dst_stride, straight += src_stride, pm += pm_stride, ++span) {
+        const int a = std::max(int(span->x0), x0), b = std::min(int(span->x1), x1);
+        if (a >= b) continue;
+        if (b - a < 4)
+            add_span_plain(dst + 4 * (a - x0), pm + 4 * a, straight + 4 * a, b - a);
+        else
+            K::add_span(dst + 4 * (a - x0), pm + 4 * a, straight + 4 * a, b - a);
+    }
+}
+
+// Each level's walks, with blend_runs's parameters.
+#define ZK_RUNS_ARGS                                                               \
+    uint8_t *dst, size_t dst_stride, const FrameRuns &fr, const uint8_t *straight, \
+        size_t src_stride, int y, int rows, int x0, int x1
+#define ZK_RUNS_PASS dst, dst_stride, fr, straight, src_stride, y, rows, x0, x1
+[[gnu::flatten]] void runs_normal_plain(ZK_RUNS_ARGS) {
+    runs_normal<KernelsPlain>(ZK_RUNS_PASS);
+}
+[[gnu::flatten]] void runs_add_plain(ZK_RUNS_ARGS) {
+    runs_add<KernelsPlain>(ZK_RUNS_PASS);
+}
+#if defined(__SSE2__)
+[[gnu::flatten]] void runs_normal_sse2(ZK_RUNS_ARGS) {
+    runs_normal<KernelsSse2>(ZK_RUNS_PASS);
+}
+[[gnu::flatten]] void runs_add_sse2(ZK_RUNS_ARGS) {
+    runs_add<KernelsSse2>(ZK_RUNS_PASS);
+}
+#endif
+#if defined(ZK_RUNS_AVX2)
+ZK_AVX2 [[gnu::flatten]] void runs_normal_avx2(ZK_RUNS_ARGS) {
+    runs_normal<KernelsAvx2>(ZK_RUNS_PASS);
+}
+ZK_AVX2 [[gnu::flatten]] void runs_add_avx2(ZK_RUNS_ARGS) {
+    runs_add<KernelsAvx2>(ZK_RUNS_PASS);
+}
+#endif
+
 }  // namespace
 
-void blend_runs(bool additive, uint8_t* dst, size_t dst_stride, const FrameRuns& fr,
-                const uint8_t* straight, size_t src_stride, int y, int rows, int x0, int x1) {
-    if (additive)
-        blend_runs_rows<true>(dst, dst_stride, fr, straight, src_stride, y, rows, x0, x1);
-    else
-        blend_runs_rows<false>(dst, dst_stride, fr, straight, src_stride, y, rows, x0, x1);
+int runs_kernel_level() {
+    return g_level;
 }
+
+void set_runs_kernel_level(int level) {
+    g_level = std::clamp(level, 0, machine_level());
+}
+
+void blend_runs(bool additive, ZK_RUNS_ARGS) {
+#if defined(ZK_RUNS_AVX2)
+    if (g_level >= 2)
+        return additive ? runs_add_avx2(ZK_RUNS_PASS) : runs_normal_avx2(ZK_RUNS_PASS);
+#endif
+#if defined(__SSE2__)
+    if (g_level >= 1)
+        return additive ? runs_add_sse2(ZK_RUNS_PASS) : runs_normal_sse2(ZK_RUNS_PASS);
+#endif
+    return additive ? runs_add_plain(ZK_RUNS_PASS) : runs_normal_plain(ZK_RUNS_PASS);
+}
+#undef ZK_RUNS_ARGS
+#undef ZK_RUNS_PASS
 
 // ---------------------------------------------------------------------------
 // [SECTION] Tint and opacity over a row

@@ -54,4 +54,10 @@ void blend_row(BlendMode mode, const BlendFactor* factors, uint8_t* dst, const u
 void blend_runs(bool additive, uint8_t* dst, size_t dst_stride, const FrameRuns& fr,
                 const uint8_t* straight, size_t src_stride, int y, int rows, int x0, int x1);
 
+// Which kernels blend_runs uses: 0 plain loops, 1 SSE2, 2 AVX2. The best the
+// processor has unless set lower (tests run each in turn; every level gives
+// the same bytes); a level the processor lacks is lowered to what it has.
+int runs_kernel_level();
+void set_runs_kernel_level(int level);
+
 }  // namespace zk::detail

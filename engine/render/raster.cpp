@@ -239,22 +239,48 @@ void Renderer::draw_quad(const Quad& q, const Affine& place, const Corners& colo
     quad_general(q, m, colours);
 }
 
+bool Renderer::blit_prepared(const FrameRuns& runs, const Image& img, double tx, double ty) {
+    if (!target_ || !target_->exists()) return true;
+    if (!std::isfinite(tx) || !std::isfinite(ty)) return true;  // draw_quad draws nothing
+    if (bilinear_ && (tx != ffloor(tx) || ty != ffloor(ty))) return false;
+    if (std::fabs(tx) > 1e9 || std::fabs(ty) > 1e9) return true;
+    finish_base_clear();
+    blit_runs(runs, img, int(fceil(tx - 0.5)), int(fceil(ty - 0.5)));
+    return true;
+}
+
+void Renderer::blit_runs(const FrameRuns& runs, const Image& img, int dx, int dy) {
+    // The clip and the target, then the picture's rectangle, as clip() and
+    // intersect() would.
+    Image& out = target_->image();
+    int x0 = 0, y0 = 0, x1 = out.w, y1 = out.h;
+    if (has_clip_) {
+        x0 = std::max(x0, clip_.x), y0 = std::max(y0, clip_.y);
+        x1 = std::min(x1, clip_.x + clip_.w), y1 = std::min(y1, clip_.y + clip_.h);
+    }
+    x0 = std::max(x0, dx), y0 = std::max(y0, dy);
+    x1 = std::min(x1, dx + img.w), y1 = std::min(y1, dy + img.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int sx = x0 - dx, sy = y0 - dy;
+    // Its rows' runs, clear pixels skipped.
+    detail::blend_runs(blend_ == BlendMode::Add, out.at(x0, y0), size_t(out.w) * 4, runs,
+                       img.at(0, sy), size_t(img.w) * 4, sy, y1 - y0, sx, sx + (x1 - x0));
+}
+
 void Renderer::quad_blit(const Quad& q, int dx, int dy, const Corners& colours) {
     int w = int(q.w), h = int(q.h);
-    PixelRect dst = intersect({dx, dy, w, h}, clip());
-    if (dst.empty()) return;
-    int sx = q.left + (dst.x - dx), sy = q.top + (dst.y - dy);
     const Rgba& c = colours.c[0];
     bool flash = shader_ && shader_->effect() == ShaderEffect::Flash;
     bool plain = !flash && c == Rgba{255, 255, 255, 255};
-    Image& out = target_->image();
-    if (plain && q.runs && (blend_ == BlendMode::Normal || blend_ == BlendMode::Add)) {
-        // A prepared frame: its rows' runs, clear pixels skipped.
-        detail::blend_runs(blend_ == BlendMode::Add, out.at(dst.x, dst.y), size_t(out.w) * 4,
-                           *q.runs, q.img->at(0, sy), size_t(q.img->w) * 4, sy, dst.h, sx,
-                           sx + dst.w);
+    if (plain && q.runs && q.left == 0 && q.top == 0 && w == q.runs->w && h == q.runs->h &&
+        (blend_ == BlendMode::Normal || blend_ == BlendMode::Add)) {
+        blit_runs(*q.runs, *q.img, dx, dy);
         return;
     }
+    PixelRect dst = intersect({dx, dy, w, h}, clip());
+    if (dst.empty()) return;
+    int sx = q.left + (dst.x - dx), sy = q.top + (dst.y - dy);
+    Image& out = target_->image();
     if (!plain) span_.resize(size_t(dst.w) * 4);
     for (int r = 0; r < dst.h; ++r) {
         const uint8_t* src = q.img->at(sx, sy + r);

@@ -234,6 +234,15 @@ void Renderer::draw_sprite_ext(const Sprite& spr, double frame, double x, double
     q.img = img, q.w = img->w, q.h = img->h;
     const size_t i = size_t(img - spr.frames.data());
     if (i < spr.runs.size() && spr.runs[i].matches(*img)) q.runs = &spr.runs[i];
+    // The most common draw of all (missiles, lights, tiles): straight to the
+    // frame's runs, without building the quad. The offset is the one
+    // draw_quad works out (1 x + 0 y + t is x + t).
+    if (q.runs && xscale == 1 && yscale == 1 && angle == 0 && tint == kWhite && alpha >= 1 &&
+        !shader_ && (blend_ == BlendMode::Normal || blend_ == BlendMode::Add) &&
+        world_.is_translation() &&
+        blit_prepared(*q.runs, *img, (x - spr.xorigin) + (world_.tx - camera_x_),
+                      (y - spr.yorigin) + (world_.ty - camera_y_)))
+        return;
     const Affine place = xscale == 1 && yscale == 1 && angle == 0
                              ? Affine::translation(x - spr.xorigin, y - spr.yorigin)
                              : sprite_place(spr.xorigin, spr.yorigin, x, y, xscale, yscale, angle);

@@ -10,14 +10,26 @@
 
 namespace zk {
 
-// A frame made ready for the unturned, unscaled blit: each row as runs of
-// opaque and of partly transparent ("mixed") pixels, the clear pixels between
-// them skipped, and the mixed pixels premultiplied once. The frame itself
-// stays straight alpha (the file's form) for sampling, effects and tints.
+// A frame made ready for the unturned, unscaled blit, once at load. The
+// frame itself stays straight alpha (the file's form) for sampling, effects
+// and tints; these are the forms the two common blends want.
+//
+// Normal blending: each row as runs of opaque pixels (copies) and of "mixed"
+// pixels, the clear pixels between them skipped. A mixed run may hold opaque
+// and clear pixels too (short stretches of them are cheaper blended than
+// run apart), and its pixels are kept premultiplied so that "over" is one
+// multiply and add per channel.
+//
+// Additive blending: the whole frame premultiplied (a clear pixel adds
+// nothing) and each row's span of drawn pixels, so that "add" is one
+// saturating add per channel over one span a row.
 struct FrameRuns {
     struct Run {
         uint16_t x0 = 0, x1 = 0;  // frame pixels [x0, x1)
-        uint32_t mixed = 0;       // mixed runs: x0's index in over / add; opaque runs: kOpaque
+        uint32_t mixed = 0;       // mixed runs: x0's index in over; opaque runs: kOpaque
+    };
+    struct Span {
+        uint16_t x0 = 0, x1 = 0;  // frame pixels [x0, x1); x0 == x1 for a clear row
     };
     static constexpr uint32_t kOpaque = 0xFFFFFFFFu;
     int w = 0, h = 0;
@@ -25,11 +37,12 @@ struct FrameRuns {
     std::vector<uint32_t> row_first;  // h + 1: row y's runs are [row_first[y], row_first[y + 1])
     std::vector<Run> runs;
     // Per mixed pixel, for normal blending: the exact products r a, g a, b a
-    // and 255 - a, so that "over" is one multiply and add per channel.
+    // and 255 - a.
     std::vector<uint16_t> over;
-    // Per mixed pixel, for additive blending: r a / 255, g a / 255, b a / 255
-    // (rounded like every x / 255 here) and a, so that "add" is one
-    // saturating add per channel.
+    // For additive blending: h spans, and w x h pixels r a / 255, g a / 255,
+    // b a / 255 (rounded like every x / 255 here) and 0 (the target's alpha
+    // is worked out apart: it only changes where the target is not opaque).
+    std::vector<Span> add_span;
     std::vector<uint8_t> add;
 
     // Made from this picture and not since from another.

@@ -4,6 +4,9 @@
 // clear must leave the same picture as a clear at the start of the frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/render/blend_rows.h"
 #include "engine/render/renderer.h"
 #include "engine/rng.h"
@@ -37,48 +40,95 @@ struct RunsCase {
     int w, h;
     BlendMode mode;
     bool opaque_target;
+    bool clipped = false;  // a clip rectangle inside the target as well
+    bool soft = false;     // a soft-edged disc (like real art) instead of random runs
 };
+
+// A disc with an opaque middle and a soft rim, clear corners.
+Image soft_picture(int w, int h) {
+    Image img(w, h);
+    const double cx = w * 0.5, cy = h * 0.5, r = std::min(w, h) * 0.5, rim = std::max(1.0, r * 0.4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = img.at(x, y);
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
+            const double a = d <= r - rim ? 1.0 : d >= r ? 0.0 : (r - d) / rim;
+            p[0] = uint8_t(x * 7), p[1] = uint8_t(y * 5), p[2] = 180, p[3] = uint8_t(a * 255 + 0.5);
+        }
+    return img;
+}
+
+// Every kernel level the processor has: 0 plain loops, 1 SSE2, 2 AVX2.
+std::vector<int> kernel_levels() {
+    const int saved = detail::runs_kernel_level();
+    std::vector<int> levels;
+    for (int level = 0; level <= 2; ++level) {
+        detail::set_runs_kernel_level(level);
+        if (detail::runs_kernel_level() == level) levels.push_back(level);
+    }
+    detail::set_runs_kernel_level(saved);
+    return levels;
+}
 
 class PreparedSprites : public ::testing::TestWithParam<RunsCase> {};
 
 TEST_P(PreparedSprites, DrawTheSameBytesAsThePlainPath) {
     const RunsCase& c = GetParam();
-    Rng rng(uint64_t(c.w * 131 + c.h));
-    Sprite prepared = test::sprite_of({mixed_picture(c.w, c.h, rng)});
-    prepare_sprite(prepared);
-    Sprite plain = prepared;  // a copy: its runs do not match its frames
-    ASSERT_FALSE(plain.runs[0].matches(plain.frames[0]));
-    ASSERT_TRUE(prepared.runs[0].matches(prepared.frames[0]));
-    Surface a(64, 48), b(64, 48);
-    Image back = mixed_picture(64, 48, rng);
-    if (c.opaque_target)
-        for (size_t i = 3; i < back.rgba.size(); i += 4)
-            back.rgba[i] = 255;
-    a.assign(back);
-    b.assign(back);
-    Renderer ra(&a), rb(&b);
-    ra.set_blend(c.mode), rb.set_blend(c.mode);
-    for (int k = 0; k < 60; ++k) {
-        // Inside, and cut by every edge.
-        double x = double(int(rng.random(64 + c.w)) - c.w),
-               y = double(int(rng.random(48 + c.h)) - c.h);
-        ra.draw_sprite_ext(prepared, 0, x, y, 1, 1, 0, kWhite, 1);
-        rb.draw_sprite_ext(plain, 0, x, y, 1, 1, 0, kWhite, 1);
-        ASSERT_EQ(image_hash(a.image()), image_hash(b.image())) << c.name << " draw " << k;
+    const std::vector<int> levels = kernel_levels();
+#if defined(__SSE2__)
+    ASSERT_GE(levels.size(), 2u) << "the SSE2 kernels are not in use";
+#endif
+    const int saved = detail::runs_kernel_level();
+    for (int level : levels) {
+        detail::set_runs_kernel_level(level);
+        Rng rng(uint64_t(c.w * 131 + c.h));
+        Sprite prepared =
+            test::sprite_of({c.soft ? soft_picture(c.w, c.h) : mixed_picture(c.w, c.h, rng)});
+        prepare_sprite(prepared);
+        Sprite plain = prepared;  // a copy: its runs do not match its frames
+        ASSERT_FALSE(plain.runs[0].matches(plain.frames[0]));
+        ASSERT_TRUE(prepared.runs[0].matches(prepared.frames[0]));
+        Surface a(96, 48), b(96, 48);
+        Image back = mixed_picture(96, 48, rng);
+        if (c.opaque_target)
+            for (size_t i = 3; i < back.rgba.size(); i += 4)
+                back.rgba[i] = 255;
+        a.assign(back);
+        b.assign(back);
+        Renderer ra(&a), rb(&b);
+        ra.set_blend(c.mode), rb.set_blend(c.mode);
+        if (c.clipped) ra.set_clip({7, 5, 61, 33}), rb.set_clip({7, 5, 61, 33});
+        for (int k = 0; k < 60; ++k) {
+            // Inside, and cut by every edge.
+            double x = double(int(rng.random(96 + c.w)) - c.w),
+                   y = double(int(rng.random(48 + c.h)) - c.h);
+            ra.draw_sprite_ext(prepared, 0, x, y, 1, 1, 0, kWhite, 1);
+            rb.draw_sprite_ext(plain, 0, x, y, 1, 1, 0, kWhite, 1);
+            ASSERT_EQ(image_hash(a.image()), image_hash(b.image()))
+                << c.name << " kernel level " << level << " draw " << k;
+        }
     }
+    detail::set_runs_kernel_level(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Renderer, PreparedSprites,
-    ::testing::Values(RunsCase{"normal_16_opaque", 16, 16, BlendMode::Normal, true},
-                      RunsCase{"normal_16_clear_target", 16, 16, BlendMode::Normal, false},
-                      RunsCase{"add_16_opaque", 16, 16, BlendMode::Add, true},
-                      RunsCase{"add_16_clear_target", 16, 16, BlendMode::Add, false},
-                      RunsCase{"normal_odd_opaque", 37, 5, BlendMode::Normal, true},
-                      RunsCase{"add_odd_clear_target", 37, 5, BlendMode::Add, false},
-                      RunsCase{"normal_2", 2, 2, BlendMode::Normal, true},
-                      RunsCase{"add_3", 3, 7, BlendMode::Add, true},
-                      RunsCase{"subtract_not_prepared_path", 16, 16, BlendMode::Subtract, true}),
+    ::testing::Values(
+        RunsCase{"normal_16_opaque", 16, 16, BlendMode::Normal, true},
+        RunsCase{"normal_16_clear_target", 16, 16, BlendMode::Normal, false},
+        RunsCase{"add_16_opaque", 16, 16, BlendMode::Add, true},
+        RunsCase{"add_16_clear_target", 16, 16, BlendMode::Add, false},
+        RunsCase{"normal_odd_opaque", 37, 5, BlendMode::Normal, true},
+        RunsCase{"add_odd_clear_target", 37, 5, BlendMode::Add, false},
+        RunsCase{"normal_2", 2, 2, BlendMode::Normal, true},
+        RunsCase{"add_3", 3, 7, BlendMode::Add, true},
+        RunsCase{"normal_wide_clipped", 70, 9, BlendMode::Normal, true, true},
+        RunsCase{"add_wide_clipped_clear_target", 70, 9, BlendMode::Add, false, true},
+        RunsCase{"normal_soft_40", 40, 40, BlendMode::Normal, true, false, true},
+        RunsCase{"add_soft_40_clear_target", 40, 40, BlendMode::Add, false, false, true},
+        RunsCase{"normal_soft_23_clipped", 23, 19, BlendMode::Normal, false, true, true},
+        RunsCase{"add_soft_9", 9, 9, BlendMode::Add, true, false, true},
+        RunsCase{"subtract_not_prepared_path", 16, 16, BlendMode::Subtract, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreparedSprites, PremultipliedPixelsComeBackToTheFilesPixels) {
@@ -102,15 +152,30 @@ TEST(PreparedSprites, PremultipliedPixelsComeBackToTheFilesPixels) {
                 const size_t k = (run.mixed + size_t(x - run.x0)) * 4;
                 const int a = 255 - fr.over[k + 3];
                 EXPECT_EQ(a, p[3]);
-                EXPECT_EQ(fr.add[k + 3], p[3]);
                 for (int c = 0; c < 3; ++c) {
                     EXPECT_EQ(fr.over[k + c], p[c] * a);
                     if (a > 0) EXPECT_EQ(fr.over[k + c] / a, p[c]);  // back to straight
-                    EXPECT_EQ(fr.add[k + c], detail::div255(p[c] * a));
                 }
             }
         }
     }
+    // The additive form: every pixel premultiplied, alpha 0 (the target's
+    // alpha is left to its own step), each row's span holding its drawn pixels.
+    ASSERT_EQ(fr.add.size(), size_t(img.w) * img.h * 4);
+    ASSERT_EQ(fr.add_span.size(), size_t(img.h));
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x) {
+            const uint8_t* p = img.at(x, y);
+            const uint8_t* q = &fr.add[(size_t(y) * img.w + x) * 4];
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(q[c], detail::div255(p[c] * p[3])) << x << "," << y;
+            EXPECT_EQ(q[3], 0);
+            const FrameRuns::Span& sp = fr.add_span[size_t(y)];
+            if (p[3] != 0) {
+                EXPECT_LE(sp.x0, x);
+                EXPECT_GT(sp.x1, x);
+            }
+        }
     // Every drawn pixel is in exactly one run; clear ones at most one.
     for (int y = 0; y < img.h; ++y)
         for (int x = 0; x < img.w; ++x) {
