@@ -39,6 +39,12 @@ struct FrameOutput {
 // calls it; the game never polls the OS.
 using GameFrameFn = std::function<FrameOutput(const InputFrame&)>;
 
+struct RumbleStep {
+    float low = 0, high = 0;  // motor strengths, 0..1
+    int frames = 0;           // game frames (1/60 s)
+    bool operator==(const RumbleStep&) const = default;
+};
+
 struct SafeArea {
     int left = 0, right = 0, top = 0, bottom = 0;  // display pixels
 };
@@ -82,6 +88,11 @@ class Platform {
     // How the picture fills a window it is no whole multiple of
     // (ScreenScaling: 0 the largest whole-number scale, 1 fit, 2 stretch).
     virtual void set_scaling(int mode) {}
+    // Shows or hides the mouse cursor over the window (the game hides it
+    // after a while without movement).
+    virtual void set_cursor_visible(bool visible) {}
+    // The Switch held in the hands (not docked); true elsewhere.
+    virtual bool handheld() const { return true; }
 
     // --- sound: every game frame hands over exactly 1/60 s of mixed stereo
     // samples (44100 Hz, interleaved float); the platform queues them for the
@@ -95,6 +106,11 @@ class Platform {
 
     // --- rumble: one of the game's patterns (the console only)
     virtual void rumble(int pattern) {}
+    // A rumble pattern for every pad that can rumble, replacing what they
+    // were playing: each step holds both motors (0..1, the low-frequency
+    // one and the high-frequency one) for its frames of the game. Played
+    // out by the platform beside the game, so rumble never touches play.
+    virtual void rumble_pads(std::span<const RumbleStep> steps) {}
 
     // --- input: the record for the next frame
     virtual InputFrame poll_input() = 0;

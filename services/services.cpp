@@ -4,6 +4,7 @@
 #include "core/services.h"
 #include "core/game.h"
 #include "services/achievements/achievements.h"
+#include "services/rumble/rumble.h"
 
 namespace zk {
 
@@ -16,6 +17,7 @@ class PlatformServices final : public ServiceSeam {
     }
 
     void vibration_start(Game& g, Rumble pattern) override {
+        if (rumble_start(g, pattern)) return;  // our own patterns (services/rumble)
         if (g.global.runtime_type != kRuntimeSwitch) return;
         g.platform.rumble(int(pattern));
     }

@@ -1,6 +1,8 @@
 #include "core/input/input.h"
 
+#include "core/display/screen_mode.h"
 #include "core/game.h"
+#include "core/input/pad_mapping.h"
 #include "engine/core/world.h"
 
 namespace zk {
@@ -10,24 +12,18 @@ namespace {
 // How far a stick must be pushed to count as held.
 constexpr float kStickThreshold = 0.5f;
 
-// `side` is -1 for left, +1 for right.
-bool pad_steers(const InputState& in, int side) {
+// `side` is -1 for left, +1 for right: the arrow's slots and the two
+// virtual steering codes of that side (the trigger and the shoulder button)
+// under the pads' hold.
+bool pad_steers(const InputState& in, int side, int hold = 0) {
     const InputFrame& f = in.current();
-    for (int p = 0; p < kMaxPads; ++p) {
-        const PadState& pad = f.pads[p];
-        if (!pad.connected) continue;
-        float stick = pad.axes[int(PadAxis::LeftX)];
-        if (side < 0) {
-            if (pad.buttons[int(PadButton::DpLeft)] || stick <= -kStickThreshold ||
-                pad.buttons[int(PadButton::LT)] || pad.buttons[int(PadButton::LB)])
-                return true;
-        } else {
-            if (pad.buttons[int(PadButton::DpRight)] || stick >= kStickThreshold ||
-                pad.buttons[int(PadButton::RT)] || pad.buttons[int(PadButton::RB)])
-                return true;
-        }
-    }
-    return false;
+    if (side < 0)
+        return pad_code_held(f, hold, kKeyCodeArrowLeft) ||
+               pad_code_held(f, hold, kVirtualSteerLeft) ||
+               pad_code_held(f, hold, kVirtualSteerLeftShoulder);
+    return pad_code_held(f, hold, kKeyCodeArrowRight) ||
+           pad_code_held(f, hold, kVirtualSteerRight) ||
+           pad_code_held(f, hold, kVirtualSteerRightShoulder);
 }
 
 }  // namespace
@@ -48,10 +44,16 @@ bool touch_held(const Instance& i, int key) {
 
 // On phones the HUD's two touch zones press Left and Right.
 bool input_left(const Instance& i) {
-    return input_left(world_of(i).input) || touch_held(i, kKeyCodeLeft);
+    const World& w = world_of(i);
+    const int hold = pad_hold(game_of(i));
+    return w.input.key_down(Key::Left) || pad_steers(w.input, -1, hold) ||
+           touch_held(i, kKeyCodeLeft);
 }
 bool input_right(const Instance& i) {
-    return input_right(world_of(i).input) || touch_held(i, kKeyCodeRight);
+    const World& w = world_of(i);
+    const int hold = pad_hold(game_of(i));
+    return w.input.key_down(Key::Right) || pad_steers(w.input, +1, hold) ||
+           touch_held(i, kKeyCodeRight);
 }
 
 }  // namespace zk

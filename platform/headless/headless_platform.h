@@ -34,6 +34,25 @@ class HeadlessPlatform : public Platform {
     int display_height() const override { return cfg_.display_height; }
     void set_screen_mode(int mode, int vw, int vh) override { screen_mode_ = mode; }
     int screen_mode() const { return screen_mode_; }
+    void set_scaling(int mode) override { scaling_ = mode; }
+    int scaling() const { return scaling_; }
+    SafeArea safe_area() const override { return safe_area_; }
+    void set_safe_area(const SafeArea& s) { safe_area_ = s; }
+    // The Switch docked or in the hands (tests dock it).
+    bool handheld() const override { return handheld_; }
+    void set_handheld(bool on) { handheld_ = on; }
+    void set_cursor_visible(bool visible) override { cursor_visible_ = visible; }
+    bool cursor_visible() const { return cursor_visible_; }
+    // Every rumble pattern the game played, with the frame the platform had
+    // polled when it was asked for.
+    struct RumbleCall {
+        uint64_t frame = 0;
+        std::vector<RumbleStep> steps;
+    };
+    void rumble_pads(std::span<const RumbleStep> steps) override {
+        rumble_calls_.push_back({frame_, {steps.begin(), steps.end()}});
+    }
+    const std::vector<RumbleCall>& rumble_calls() const { return rumble_calls_; }
     InputFrame poll_input() override { return script_.frame(frame_++); }
     bool read_file(const std::string& name, std::vector<uint8_t>& out) override;
     bool write_file(const std::string& name, const std::vector<uint8_t>& bytes) override;
@@ -70,6 +89,11 @@ class HeadlessPlatform : public Platform {
     InputScript script_;
     uint64_t frame_ = 0;
     int screen_mode_ = 0;
+    int scaling_ = 0;
+    SafeArea safe_area_;
+    bool handheld_ = true;
+    bool cursor_visible_ = true;
+    std::vector<RumbleCall> rumble_calls_;
     bool fail_writes_ = false;
     int writes_ = 0;
     int commits_ = 0;

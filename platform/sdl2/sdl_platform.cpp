@@ -1,5 +1,5 @@
 #include "platform/sdl2/sdl_platform.h"
-#include "platform/shared/step_clock.h"
+#include "platform/sdl2/step_clock.h"
 
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 
 #include "platform/sdl2/desktop_env.h"
 #include "platform/sdl2/input_map.h"
+#include "platform/sdl2/picture_scaling.h"
 
 // [SECTION] index
 //   set-up and shut-down
@@ -250,9 +251,20 @@ void SdlPlatform::present_view(const Image& view) {
     if (!renderer_ || minimised_) return;
     if (view.empty() || view.rgba.size() < size_t(view.w) * view.h * 4) return;
     const auto [ow, oh] = output_size();
-    placement_ = place_picture(view.w, view.h, ow, oh);
+    if (scaling_ == 0) {
+        placement_ = place_picture(view.w, view.h, ow, oh);
+    } else {
+        // Fit or stretch, by the player's choice: no whole-number scale.
+        const ScaledRect s = scale_picture(scaling_, view.w, view.h, ow, oh);
+        placement_ = PictureRect{s.x, s.y, s.w, s.h, 0};
+    }
     mapping_ = mapping_for_view(placement_, view.w, view.h, game_display_w_, game_display_h_);
     show(view, placement_);
+}
+
+void SdlPlatform::set_scaling(int mode) {
+    scaling_ = std::clamp(mode, 0, 2);
+    needs_redraw_ = true;
 }
 
 bool SdlPlatform::present_waits() const {
@@ -339,7 +351,8 @@ void SdlPlatform::add_pad(int device_index) {
     *slot = Pad{};
     slot->controller = c;
     slot->id = id;
-    log("pad " + std::to_string(index + 1) + " connected: " + label);
+    log("pad " + std::to_string(index + 1) + " connected: " + label +
+        (SDL_GameControllerHasRumble(c) ? " (rumbles)" : ""));
 }
 
 void SdlPlatform::remove_pad(SDL_JoystickID id) {
@@ -350,6 +363,32 @@ void SdlPlatform::remove_pad(SDL_JoystickID id) {
         p = Pad{};
         log("pad " + std::to_string(i + 1) + " disconnected");
     }
+}
+
+void SdlPlatform::rumble_pads(std::span<const RumbleStep> steps) {
+    for (Pad& p : pads_) {
+        if (!p.controller || !SDL_GameControllerHasRumble(p.controller)) continue;
+        p.rumble.assign(steps.begin(), steps.end());
+        p.rumble_step = 0;
+        p.rumble_left = 0;
+    }
+}
+
+void SdlPlatform::advance_rumble(Pad& p) {
+    if (p.rumble_left > 0 && --p.rumble_left > 0) return;
+    if (p.rumble_step >= p.rumble.size()) {
+        if (!p.rumble.empty()) SDL_GameControllerRumble(p.controller, 0, 0, 0);
+        p.rumble.clear();
+        p.rumble_step = 0;
+        return;
+    }
+    const RumbleStep& s = p.rumble[p.rumble_step++];
+    auto strength = [](float v) { return Uint16(std::lround(std::clamp(v, 0.0f, 1.0f) * 65535)); };
+    p.rumble_left = std::max(1, s.frames);
+    // A little longer than the step, so that the next step (one game frame
+    // later at most) takes over before the motors stop.
+    SDL_GameControllerRumble(p.controller, strength(s.low), strength(s.high),
+                             Uint32(p.rumble_left * 1000 / 60 + 20));
 }
 
 int SdlPlatform::connected_pads() const {
@@ -486,6 +525,8 @@ InputFrame SdlPlatform::poll_input() {
         // removed; its slot then frees for the next pad.
         if (!p.controller || !SDL_GameControllerGetAttached(p.controller)) continue;
         s.connected = true;
+        // Rumble plays out by game frames, like everything the game asks for.
+        if (!p.rumble.empty()) advance_rumble(p);
         for (const PadButtonBinding& b : kPadButtonBindings)
             s.buttons[size_t(b.button)] =
                 taps[size_t(b.button)] || SDL_GameControllerGetButton(p.controller, b.sdl) != 0;

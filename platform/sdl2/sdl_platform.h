@@ -16,10 +16,10 @@
 
 #include "engine/core/view_size.h"
 #include "platform/platform.h"
+#include "platform/sdl2/audio_fifo.h"
+#include "platform/sdl2/input_tracking.h"
+#include "platform/sdl2/presentation.h"
 #include "platform/sdl2/sdl_include.h"
-#include "platform/shared/audio_fifo.h"
-#include "platform/shared/input_tracking.h"
-#include "platform/shared/presentation.h"
 
 namespace zk {
 
@@ -59,6 +59,11 @@ class SdlPlatform : public Platform {
     int display_height() const override;
     void set_screen_mode(int mode, int view_width, int view_height) override;
     void present(const Image& display) override;
+    // 0 the largest whole-number scale (the default), 1 fit, 2 stretch.
+    void set_scaling(int mode) override;
+    // Plays the steps on every pad that can rumble, one game frame per
+    // poll_input.
+    void rumble_pads(std::span<const RumbleStep> steps) override;
     void queue_audio(const float* stereo, int frames) override;
     InputFrame poll_input() override;
     bool quit_requested() const override { return quit_; }
@@ -161,7 +166,12 @@ class SdlPlatform : public Platform {
         SDL_GameController* controller = nullptr;
         SDL_JoystickID id = -1;
         ButtonLatch<kPadButtonCount> buttons;
+        std::vector<RumbleStep> rumble;  // the pattern playing, empty when none
+        size_t rumble_step = 0;          // the next step
+        int rumble_left = 0;             // game frames the current step still holds
     };
+    void advance_rumble(Pad& p);
+    int scaling_ = 0;
     std::array<Pad, kMaxPads> pads_{};
 
     // Sound.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/display/screen_mode.h"
 #include "core/game.h"
 #include "engine/core/world.h"
 #include "engine/render/png.h"
@@ -128,17 +129,10 @@ std::string screenshot_folder_name(int index) {
 }
 
 void screenshot_view_size(int display_w, int display_h, int& view_w, int& view_h) {
-    view_w = kViewWidth;
-    view_h = kViewHeight;
-    if (display_w <= 0 || display_h <= 0) return;
-    const double r = double(display_w) / display_h;
-    if (r > 0.8) return;
-    auto adjust = [](double v, double step) { return int(std::lround(v / step) * step); };
-    const double t = std::clamp((0.8 - r) / 0.175, 0.0, 1.0);
-    const double a = (1 - t * t) * 48;
-    const double b = -24 * std::clamp((0.5 - r) / (0.5 - 3.0 / 7.0), 0.0, 1.0);
-    view_w = std::min(display_w, adjust(240 + a + b, 2));
-    view_h = std::min(display_h, adjust(double(display_h) * view_w / display_w, 2));
+    // The same view the game itself lays out for a display of that size.
+    const ViewLayout l = view_layout_for(display_w, display_h);
+    view_w = l.view_width;
+    view_h = l.view_height;
 }
 
 void screenshot_set_folder(Game& g, const std::string& folder) {

@@ -97,8 +97,12 @@ TEST_P(FirstRun, WithoutSaveFilesBootsToDefaultsAndTheTutorial) {
     EXPECT_EQ(G.local_scores, 0);
     EXPECT_TRUE(G.local_score_point.empty());
     EXPECT_TRUE(G.stage_map.empty());
-    EXPECT_EQ(G.screen_width, 288);
-    EXPECT_EQ(G.screen_height, 360);
+    // Full screen on the default 1920 x 1080 display: the screen is the
+    // display, the view 288 x 360 within it.
+    EXPECT_EQ(G.screen_width, 1920);
+    EXPECT_EQ(G.screen_height, 1080);
+    EXPECT_EQ(g.world.view.width, 288);
+    EXPECT_EQ(g.world.view.height, 360);
     EXPECT_NE(g.font(G.font_small), nullptr);
     EXPECT_GE(G.shaWave_u_vPower, 0);
     EXPECT_GE(G.shaMagic_u_fTime, 0);
