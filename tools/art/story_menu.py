@@ -131,10 +131,10 @@ def build():
             group=g,
             use="the slot-sized wipe: fills the slot while delete is held, and the deleted "
                 "slot's flash draws it black and snaps it away")
-    A.write("sprUIStageClear", [clear_mark()], (4, 4), None, group=g,
+    A.write("sprUIStageClear", [clear_mark()], (5, 5), None, group=g,
             use="stage select: a cleared floor's corner mark (green tick), centred at the "
                 "button's x + 7, y + 7")
-    A.write("sprUIStagePerfect", [perfect_mark()], (4, 4), None, group=g,
+    A.write("sprUIStagePerfect", [perfect_mark()], (5, 5), None, group=g,
             use="stage select: a perfect floor's corner mark (gold star, magenta heart)")
     A.write("sprButtonVerticalLine", [divider()], (16, 1), (0, 0, 31, 1), group=g,
             use="the rule between a mode's name and its description; 32 px, stretched")
