@@ -60,6 +60,7 @@ void SimSession::before_frame() {
         game.world.start_room(room_index_);
     } else {
         game_set_floor(game.global, start_floor_after_boot);
+        if (story_slot_after_boot >= 0) game.global.save_current = story_slot_after_boot;
         game.start_floor_now();
     }
 }

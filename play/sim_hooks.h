@@ -18,6 +18,8 @@ class SimSession {
 
     Game& game;
     int start_floor_after_boot = -1;  // floor id, -1 none
+    // The story slot the floor is played in (global.save_current), -1 none.
+    int story_slot_after_boot = -1;
 
     // The floor with this id (one boot registers) to start after boot; false,
     // with the reason, if there is no such floor.

@@ -72,6 +72,13 @@ class AudioSystem {
     void set_defer_music(bool on) { defer_music_ = on; }
     bool is_paused(VoiceId v) const { return mixer_.is_paused(v); }
     void set_gain(VoiceId v, float gain, float ramp_ms = 0) { mixer_.set_gain(v, gain, ramp_ms); }
+    // A track still waiting to start takes the gain too.
+    void set_sound_gain(int sound, float gain, float ramp_ms = 0) {
+        for (PlayParams& p : waiting_music_)
+            if (p.sound == sound) p.gain = gain;
+        mixer_.set_sound_gain(sound, gain, ramp_ms);
+    }
+    float sound_gain(int sound) const { return mixer_.sound_gain(sound); }
     void set_pitch(VoiceId v, float pitch) { mixer_.set_pitch(v, pitch); }
     void set_pan(VoiceId v, float pan) { mixer_.set_pan(v, pan); }
     void set_music_on(bool on) { mixer_.set_music_on(on); }

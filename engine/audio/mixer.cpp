@@ -249,6 +249,19 @@ void Mixer::set_gain(VoiceId id, float gain, float ramp_ms) {
         v->gain.set(gain, ramp_samples(ramp_ms));
 }
 
+void Mixer::set_sound_gain(int sound, float gain, float ramp_ms) {
+    std::lock_guard lock(mu_);
+    gain = std::max(0.0f, sane(gain, 0));
+    for (Voice& v : voices_) {
+        if (!v.used || v.stopping || v.p.sound != sound) continue;
+        v.p.gain = gain;
+        if (!v.started)
+            v.gain.jump(gain);
+        else
+            v.gain.set(gain, ramp_samples(ramp_ms));
+    }
+}
+
 void Mixer::set_pitch(VoiceId id, float pitch) {
     std::lock_guard lock(mu_);
     if (Voice* v = lookup(id)) v->p.pitch = std::clamp(sane(pitch, 1), 0.01f, 16.0f);
@@ -282,6 +295,13 @@ float Mixer::gain(VoiceId id) const {
     std::lock_guard lock(mu_);
     const Voice* v = lookup(id);
     return v ? v->p.gain : 0.0f;
+}
+
+float Mixer::sound_gain(int sound) const {
+    std::lock_guard lock(mu_);
+    for (const Voice& v : voices_)
+        if (v.used && !v.stopping && v.p.sound == sound) return v.p.gain;
+    return -1.0f;
 }
 
 int Mixer::active_voices() const {

@@ -97,6 +97,9 @@ class Mixer {
     // Gain changes ramp linearly over max(ramp_ms, kMinRampMs) once the voice
     // has sounded; a voice that has not been mixed yet takes the gain at once.
     void set_gain(VoiceId v, float gain, float ramp_ms = 0);
+    // The same for every voice of a sound (a track whose handle its owner
+    // does not keep).
+    void set_sound_gain(int sound, float gain, float ramp_ms = 0);
     void set_pitch(VoiceId v, float pitch);
     void set_pan(VoiceId v, float pan);
 
@@ -106,7 +109,9 @@ class Mixer {
     bool is_paused(VoiceId v) const;
     bool is_sound_playing(int sound) const;
     float gain(VoiceId v) const;  // the target gain, 0 for a dead handle
-    int active_voices() const;    // voices that are playing (not fading out)
+    // The target gain of the sound's first playing voice, -1 when none plays.
+    float sound_gain(int sound) const;
+    int active_voices() const;  // voices that are playing (not fading out)
 
     // The music flag follows the player's music setting: voices started as
     // music fade to silence while it is off and come back when it is on.

@@ -5,9 +5,9 @@
 namespace zk {
 
 namespace {
-constexpr const char* kKeyNames[kKeyCount] = {"left", "right",     "up",     "down", "enter", "z",
-                                              "x",    "backspace", "escape", "f1",   "f2",    "f3",
-                                              "f4",   "f5",        "f6",     "f7",   "f8",    "f9"};
+constexpr const char* kKeyNames[kKeyCount] = {
+    "left", "right", "up", "down", "enter", "z",  "x",  "backspace", "escape", "f1",
+    "f2",   "f3",    "f4", "f5",   "f6",    "f7", "f8", "f9",        "shift"};
 constexpr const char* kPadNames[kPadButtonCount] = {
     "a",  "b",  "x",    "y",      "back",   "guide",   "start", "lstick", "rstick",
     "lb", "rb", "dpup", "dpdown", "dpleft", "dpright", "lt",    "rt"};

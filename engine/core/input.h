@@ -29,6 +29,7 @@ enum class Key : uint8_t {
     F7,
     F8,
     F9,
+    Shift,  // the left Shift key only: a held guide on the result screen
     Count
 };
 constexpr int kKeyCount = int(Key::Count);

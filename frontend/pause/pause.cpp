@@ -194,6 +194,10 @@ void objUIPauseScreen::on_create() {
         b.visible = false;
     });
     pause_game_elements(w);
+    // The music plays on, quieter, behind the screen.
+    if (objUI* hud = hud_find(g))
+        if (hud->current_music >= 0 && g.audio.is_sound_playing(hud->current_music))
+            g.audio.set_sound_gain(hud->current_music, kMusicGain, kMusicRampMs);
     const objLanguage* t = language_table(g);
     const Sprite* icons = g.sprites.find("sprUIIngameIcons");
     const double bx = panel_left() + 8, by = panel_top() + 8;
@@ -219,10 +223,13 @@ void objUIPauseScreen::on_create() {
 
 void objUIPauseScreen::on_destroy() {
     World& w = *world;
+    Game& g = game_of(*this);
+    if (objUI* hud = hud_find(g))
+        if (hud->current_music >= 0) g.audio.set_sound_gain(hud->current_music, 1.0f, kMusicRampMs);
     w.with<objUIPauseButton>([](objUIPauseButton& b) { b.visible = true; });
     pause_cleanup(w);
     button_child_cleanup(w, *this);
-    if (resuming) game_of(*this).audio.resume_all();
+    if (resuming) g.audio.resume_all();
 }
 
 void objUIPauseScreen::on_button_pressed(ButtonPressed& m) {

@@ -78,7 +78,7 @@ bool pause_holder_exists(const World& w);
 class objUIPauseButton : public objButtonParent {
     ZK_KIND_BODY(objUIPauseButton)
   public:
-    static constexpr int kIconFrame = 3;  // sprUIIngameIcons
+    static constexpr int kIconFrame = 13;  // sprUIIngameIcons: the two bars
 
     void on_create() override;
     void on_step() override;
@@ -103,6 +103,8 @@ class objUIPauseScreen : public objGroundButton {
     static constexpr double kButtonStep = 42;  // px from one button's top to the next
     static constexpr double kGuideRise = 16;   // px above the bottom of the HUD area
     static constexpr int kMenuRoom = 3;        // the main menu's place in the room order
+    static constexpr float kMusicGain = 0.2f;  // the HUD's music while the screen is open
+    static constexpr float kMusicRampMs = 60;  // so the dip is no click
 
     int button_resume = kNoone, button_retry = kNoone, button_exit = kNoone;
     int last_button = kNoone;

@@ -203,6 +203,14 @@ void objGameOverChallenge::on_draw(Renderer& r) {
     r.draw_text(cx + 81, y0 + 58, std::to_string(display[0] + display[1] + display[2]));
     r.set_halign(HAlign::Left);
     draw_line_horizontal_shadowed(g, r, cx - 80, y0 + 44, 160);
+    // Held left Shift: two guide lines, 50 px above and below the centre,
+    // to line the rows up against.
+    if (world->input.key_down(Key::Shift)) {
+        r.set_colour(Colour(64, 64, 64));
+        for (double gy : {cy - kGuideLineOffset, cy + kGuideLineOffset})
+            r.draw_rectangle(cx - 80, gy, cx - 80 + kGuideLineLength - 1, gy, false);
+        r.set_colour(kWhite);
+    }
     if (!ui_is_phone(g.global)) {
         const objLanguage* t = language_table(g);
         r.set_halign(HAlign::Centre);

@@ -22,6 +22,9 @@ class objGameOverChallenge : public Instance {
     static constexpr int kDelay = 30;        // frames each row waits
     static constexpr int kIgnoreInput = 40;  // frames after the last row
     static constexpr int kDoorBonus = 2000;
+    // The left Shift key's guide lines: px above and below the view's centre,
+    // px long (the rows' width).
+    static constexpr double kGuideLineOffset = 50, kGuideLineLength = 160;
 
     std::vector<int> total = std::vector<int>(kRows, 0);  // score, max combo bonus, floor bonus
     std::vector<int> display = std::vector<int>(kRows, 0);

@@ -18,14 +18,14 @@ struct KeyBinding {
     SDL_Keycode code;
     Key key;
 };
-inline constexpr std::array<KeyBinding, 19> kKeyBindings{{
+inline constexpr std::array<KeyBinding, 20> kKeyBindings{{
     {SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},  {SDLK_UP, Key::Up},
     {SDLK_DOWN, Key::Down},     {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
     {SDLK_z, Key::Z},           {SDLK_x, Key::X},          {SDLK_BACKSPACE, Key::Backspace},
     {SDLK_ESCAPE, Key::Escape}, {SDLK_F1, Key::F1},        {SDLK_F2, Key::F2},
     {SDLK_F3, Key::F3},         {SDLK_F4, Key::F4},        {SDLK_F5, Key::F5},
     {SDLK_F6, Key::F6},         {SDLK_F7, Key::F7},        {SDLK_F8, Key::F8},
-    {SDLK_F9, Key::F9},
+    {SDLK_F9, Key::F9},         {SDLK_LSHIFT, Key::Shift},
 }};
 
 inline std::optional<Key> key_for_keycode(SDL_Keycode code) {

@@ -251,5 +251,35 @@ TEST_F(Scoring, TheRowsCountOneAfterAnotherAndConfirmBringsUpRetryAndExit) {
     EXPECT_EQ(w().count<objGameOverPopup>(), 1);
 }
 
+TEST_F(Scoring, HoldingTheLeftShiftKeyDrawsTwoGreyGuideLinesOnTheResult) {
+    challenge();
+    auto* s = static_cast<objGameOverChallenge*>(
+        w().create_kind(role_kind<RoleGameOverChallenge>(), 0, 0));
+    ASSERT_NE(s, nullptr);
+    const View& v = w().view;
+    const int cx = int(s->draw_x), cy = v.height / 2;
+    auto grey = [&](int x, int y) {
+        const uint8_t* p = g().view_surface.image().at(x, y);
+        return p[0] == 64 && p[1] == 64 && p[2] == 64;
+    };
+    struct Case {
+        const char* what;
+        bool shift;
+    } cases[] = {{"Shift held", true}, {"Shift up", false}, {"held again", true}};
+    for (const Case& c : cases) {
+        InputFrame in;
+        in.keys[size_t(Key::Shift)] = c.shift;
+        g().frame(in);
+        for (int dy : {-50, 50}) {
+            // Along the whole 160 px, and nothing beyond either end.
+            for (int x : {cx - 80, cx, cx + 79})
+                EXPECT_EQ(grey(x, cy + dy), c.shift) << c.what << " x " << x << " dy " << dy;
+            EXPECT_FALSE(grey(cx - 81, cy + dy)) << c.what;
+            EXPECT_FALSE(grey(cx + 80, cy + dy)) << c.what;
+            EXPECT_FALSE(grey(cx, cy + dy + 1)) << c.what << ": one pixel high";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zk

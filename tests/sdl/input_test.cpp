@@ -19,7 +19,7 @@ TEST(KeyMap, EveryKeyTheGameTestsHasAKey) {
         {SDLK_DOWN, Key::Down},     {SDLK_RETURN, Key::Enter}, {SDLK_KP_ENTER, Key::Enter},
         {SDLK_z, Key::Z},           {SDLK_x, Key::X},          {SDLK_BACKSPACE, Key::Backspace},
         {SDLK_ESCAPE, Key::Escape}, {SDLK_F1, Key::F1},        {SDLK_F5, Key::F5},
-        {SDLK_F9, Key::F9},
+        {SDLK_F9, Key::F9},         {SDLK_LSHIFT, Key::Shift},
     };
     for (const C& c : cases) {
         auto k = key_for_keycode(c.code);
@@ -35,7 +35,7 @@ TEST(KeyMap, EveryKeyTheGameTestsHasAKey) {
 
 TEST(KeyMap, OtherKeysAreIgnored) {
     for (SDL_Keycode code :
-         {SDLK_y, SDLK_SPACE, SDLK_F10, SDLK_F12, SDLK_LSHIFT, SDLK_a, SDLK_KP_4, SDLK_DELETE})
+         {SDLK_y, SDLK_SPACE, SDLK_F10, SDLK_F12, SDLK_RSHIFT, SDLK_a, SDLK_KP_4, SDLK_DELETE})
         EXPECT_FALSE(key_for_keycode(code).has_value()) << code;
 }
 

@@ -5,6 +5,7 @@
 // the table or known to hold still by itself.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -243,6 +244,49 @@ TEST(Pause, PositionalSoundsHoldWhilePausedAndGoOnAfter) {
     ASSERT_FALSE(p.paused());
     EXPECT_TRUE(p.game->audio.is_playing(e->voice()));
     EXPECT_FALSE(p.game->audio.is_paused(e->voice()));
+}
+
+TEST(Pause, TheMusicDipsToAFifthWhilePausedAndComesBackOnResume) {
+    Play p;
+    ASSERT_TRUE(p.ok);
+    objUI* hud = hud_find(*p.game);
+    ASSERT_NE(hud, nullptr);
+    const int track = hud->current_music;
+    ASSERT_GE(track, 0) << "floor 101 plays no music";
+    AudioSystem& audio = p.game->audio;
+    ASSERT_TRUE(audio.is_sound_playing(track));
+    EXPECT_FLOAT_EQ(audio.sound_gain(track), 1.0f);
+    p.tap(Key::Escape);
+    ASSERT_TRUE(p.paused());
+    EXPECT_FLOAT_EQ(audio.sound_gain(track), objUIPauseScreen::kMusicGain);
+    EXPECT_TRUE(audio.is_sound_playing(track)) << "the music plays on behind the pause screen";
+    // What the mixer makes of it: a twin game, the same track from the same
+    // frame, goes on unpaused beside it.
+    Play twin;
+    ASSERT_TRUE(twin.ok);
+    while (twin.game->frames_run() < p.game->frames_run())
+        twin.frame();
+    ASSERT_EQ(twin.game->frames_run(), p.game->frames_run());
+    p.idle(10);  // past the ramp
+    twin.idle(10);
+    auto energy = [](Play& q) {
+        q.game->audio.start_capture();
+        q.idle(30);
+        double sum = 0;
+        for (float s : q.game->audio.take_capture())
+            sum += double(s) * s;
+        return std::sqrt(sum);
+    };
+    const double quiet = energy(p), full = energy(twin);
+    ASSERT_GT(full, 0.0);
+    // 0.2 of the music, and the twin's jumps on top of its music.
+    EXPECT_LT(quiet / full, 0.25);
+    EXPECT_GT(quiet / full, 0.05) << "the music fell silent instead of dipping";
+    EXPECT_FLOAT_EQ(audio.sound_gain(track), objUIPauseScreen::kMusicGain);
+    p.tap(Key::Escape);  // Resume
+    p.idle(2);
+    ASSERT_FALSE(p.paused());
+    EXPECT_FLOAT_EQ(audio.sound_gain(track), 1.0f);
 }
 
 TEST(Pause, TheDoorsBlackBandWaitsAndThenChangesTheRoom) {

@@ -35,6 +35,8 @@ const char* kUsage =
     "                        removed at exit)\n"
     "  --input FILE          input script: FRAME KEY down|up per line\n"
     "  --floor ID            after boot, select floor ID and start it at once (exit 2 if none)\n"
+    "  --slot N              with --floor: play it in story slot N (0-2) of the profile, in\n"
+    "                        that slot's mode (Normal or Perfect), saving as story play does\n"
     "  --room NAME|FILE      after boot, go to that room outside any floor\n"
     "  --shot F:PATH         after frame F, write the view as a PNG (repeatable)\n"
     "  --dump F:PATH         after frame F, write the game state as JSON (repeatable)\n"
@@ -182,7 +184,7 @@ int main(int argc, char** argv) {
     bool frames_given = false;
     zk::HeadlessConfig cfg;
     std::string input_path, floor_arg, room_arg, audio_path, sound_arg, save_dir;
-    std::string replay_path, checkpoint_dumps_path, record_path;
+    std::string replay_path, checkpoint_dumps_path, record_path, slot_arg;
     bool platform_given = false;
     std::vector<FrameTarget> shots, dumps;
     bool list_kinds = false;
@@ -240,6 +242,8 @@ int main(int argc, char** argv) {
             input_path = value();
         } else if (a == "--floor") {
             floor_arg = value();
+        } else if (a == "--slot") {
+            slot_arg = value();
         } else if (a == "--room") {
             room_arg = value();
         } else if (a == "--shot") {
@@ -327,7 +331,8 @@ int main(int argc, char** argv) {
     zk::Replay replay;
     const bool playing = !replay_path.empty();
     if (playing) {
-        if (!input_path.empty() || !floor_arg.empty() || !room_arg.empty() || platform_given)
+        if (!input_path.empty() || !floor_arg.empty() || !room_arg.empty() || !slot_arg.empty() ||
+            platform_given)
             fail(
                 "--replay plays the run as recorded: no --input, --floor, --room, --seed, "
                 "--platform, --display or --system-language with it");
@@ -404,6 +409,14 @@ int main(int argc, char** argv) {
             fail("--floor wants a floor id, got '" + floor_arg + "'");
         std::string err;
         if (!session.set_floor_after_boot(int(id), err)) fail(err);
+    }
+    if (!slot_arg.empty()) {
+        uint64_t slot = 0;
+        if (floor_arg.empty()) fail("--slot goes with --floor");
+        if (!parse_u64(slot_arg, slot) || slot >= uint64_t(zk::Globals::kSlots))
+            fail("--slot wants a story slot from 0 to " + std::to_string(zk::Globals::kSlots - 1) +
+                 ", got '" + slot_arg + "'");
+        session.story_slot_after_boot = int(slot);
     }
     if (!room_arg.empty()) {
         std::string err;
