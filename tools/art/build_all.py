@@ -94,6 +94,8 @@ def main():
     tutorial.build()
     import menu  # noqa: E402  (the logo cards, the title, the menu room's backdrop)
     menu.build()
+    import story_menu  # noqa: E402  (the slots' bin and wipe, the stage marks, the mode divider)
+    story_menu.build()
     write_table()
     print(f"{len(A.WRITTEN)} sprites written to {os.path.relpath(A.SPRITES, A.ROOT)}")
 

@@ -132,7 +132,7 @@ def build():
             use="the slot-sized wipe: fills the slot while delete is held, and the deleted "
                 "slot's flash draws it black and snaps it away")
     A.write("sprUIStageClear", [clear_mark()], (5, 5), None, group=g,
-            use="stage select: a cleared floor's corner mark (green tick), centred at the "
+            use="stage select: a cleared floor's corner mark (green tick), its origin at the "
                 "button's x + 7, y + 7")
     A.write("sprUIStagePerfect", [perfect_mark()], (5, 5), None, group=g,
             use="stage select: a perfect floor's corner mark (gold star, magenta heart)")
