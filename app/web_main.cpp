@@ -72,6 +72,14 @@ EMSCRIPTEN_KEEPALIVE void zk_web_tick(double now_ms) {
 EMSCRIPTEN_KEEPALIVE void zk_web_step(int n) {
     if (g_platform) g_platform->run_frames(n);
 }
+// Where a display pixel is on the page, in output pixels (the test driver
+// touches the page where the headless runner's script touches the display).
+EMSCRIPTEN_KEEPALIVE double zk_web_output_x(double display_x) {
+    return g_platform ? g_platform->display_to_output_x(display_x) : display_x;
+}
+EMSCRIPTEN_KEEPALIVE double zk_web_output_y(double display_y) {
+    return g_platform ? g_platform->display_to_output_y(display_y) : display_y;
+}
 EMSCRIPTEN_KEEPALIVE int zk_web_frames_run() {
     return g_game ? int(g_game->frames_run()) : 0;
 }

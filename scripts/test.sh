@@ -6,6 +6,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup.sh"
+# The browser build, which the browser test plays (tests/web).
+"$here/scripts/web.sh" --build-only
 cd "$here/build"
 mkdir -p Testing
 junit="$here/build/Testing/results-junit.xml"

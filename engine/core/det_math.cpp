@@ -1,8 +1,8 @@
 #include "engine/core/det_math.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -39,7 +39,9 @@ double scale2(double x, int n) {
         n += 1000;
     }
     const uint64_t bits = uint64_t(int64_t(n) + 1023) << 52;
-    return x * std::bit_cast<double>(bits);
+    double factor;
+    std::memcpy(&factor, &bits, sizeof factor);
+    return x * factor;
 }
 
 // sin and cos of r, |r| <= pi/4, by their series (the terms fall below

@@ -107,13 +107,24 @@ void WebPlatform::touch(int id, double x, double y, int phase) {
     float dx = 0, dy = 0;
     to_display(x, y, dx, dy);
     if (phase == 0) {
+        // The first finger on the glass also moves the mouse, as phones do
+        // (the headless runner's scripts do the same with finger 0).
+        if (touches_.active() == 0) mouse_finger_ = id;
         if (!touches_.down(id, dx, dy))
-            log("more than " + std::to_string(kMaxTouches) +
-                " touch points; the others are ignored");
+            log("more than " + std::to_string(kMaxTouches) + " touch points; the others are ignored");
     } else if (phase == 1) {
         touches_.move(id, dx, dy);
     } else {
         touches_.up(id, dx, dy);
+    }
+    if (id == mouse_finger_) {
+        mouse_x_ = dx;
+        mouse_y_ = dy;
+        if (phase == 0) mouse_buttons_.press(0);
+        if (phase == 2) {
+            mouse_buttons_.release(0);
+            mouse_finger_ = -1;
+        }
     }
 }
 

@@ -102,6 +102,13 @@ class WebPlatform : public Platform {
     void run_frames(int n);
     const Image* last_picture() const { return picture_; }
     const PictureRect& placement() const { return placement_; }
+    // The inverse of the pointer mapping: display pixels to output pixels.
+    double display_to_output_x(double dx) const {
+        return mapping_.scale_x != 0 ? dx / mapping_.scale_x + mapping_.origin_x : dx;
+    }
+    double display_to_output_y(double dy) const {
+        return mapping_.scale_y != 0 ? dy / mapping_.scale_y + mapping_.origin_y : dy;
+    }
 
   private:
     void log(const std::string& line);
@@ -128,6 +135,7 @@ class WebPlatform : public Platform {
     ButtonLatch<2> mouse_buttons_;
     float mouse_x_ = 0, mouse_y_ = 0;
     TouchSlots touches_;
+    int mouse_finger_ = -1;  // the touch that moves the mouse, -1 none
     AudioFifo fifo_;
     SaveFolder folder_;
 };
