@@ -4,6 +4,7 @@
 
 #include "core/game_flow/game_flow.h"
 #include "core/replay/recorder.h"
+#include "core/timer/run_timer.h"
 #include "engine/assets/files.h"
 #include "engine/music/music.h"
 #include "engine/render/sprite.h"
@@ -61,6 +62,7 @@ Game::Game(Platform& p, GameOptions opts)
 Game::~Game() {
     // The game closing ends the run being recorded.
     if (replay_recorder) replay_recorder->finish(*this, "quit");
+    if (speedrun_timer) speedrun_timer->quit(*this);
 }
 
 void Game::log(const std::string& line) {
@@ -85,10 +87,12 @@ FrameOutput Game::frame(const InputFrame& input) {
     if (!player_notices.empty() && present_notices) present_notices(*this);
     world.run_frame(in);
     draw();
+    const int pending_room = world.pending_room();
     world.end_frame();
     audio.mix_game_frame(audio_frame_);
     ++frames_run_;
     if (replay_recorder) replay_recorder->after_frame(*this);
+    if (speedrun_timer) speedrun_timer->after_frame(*this, pending_room);
     FrameOutput out;
     out.picture = &view_surface.image();
     out.sound = audio_frame_.data();
@@ -297,6 +301,7 @@ void Game::save_state(GameSnapshot& out) const {
 void Game::load_state(const GameSnapshot& in) {
     // What follows a restored state is no run of play.
     if (replay_recorder) replay_recorder->abandon(*this, "a saved state was restored");
+    if (speedrun_timer) speedrun_timer->abandon();
     audio.stop_all();
     world.load_state(in.world);
     global = in.global;

@@ -31,6 +31,7 @@ namespace zk {
 class ServiceSeam;
 class Game;
 class ReplayRecorder;
+class RunTimer;
 
 // Layers above core fit themselves into every Game as it is made (the stage
 // lays each room's tile layer, the services layer answers the service seam),
@@ -196,6 +197,9 @@ class Game {
     // Records every run in play (core/replay/recorder.h): made when the
     // first run starts, fed each frame's input by frame().
     std::unique_ptr<ReplayRecorder> replay_recorder;
+    // Times every run for speedrunners (core/timer/run_timer.h): made when
+    // the first run starts; it only watches.
+    std::unique_ptr<RunTimer> speedrun_timer;
 
     // Debug log: every diagnostic line of the run, in order.
     std::vector<std::string> debug_log;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "core/timer/run_timer.h"
 #include "persistence/save_format.h"
 
 namespace zk {
@@ -54,10 +55,13 @@ ReplayRecorder& replay_recorder(Game& g) {
 
 void replay_run_started(Game& g, int fade) {
     replay_recorder(g).run_started(g, fade);
+    // The timer times playback too: it only watches.
+    run_timer(g).run_started(g);
 }
 
 void replay_run_ended(Game& g, const std::string& reason) {
     if (g.replay_recorder) g.replay_recorder->run_ended(reason);
+    if (g.speedrun_timer) g.speedrun_timer->run_ended(g, reason);
 }
 
 void ReplayRecorder::run_started(Game& g, int fade) {

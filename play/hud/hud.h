@@ -159,6 +159,8 @@ class objUI : public Instance {
     const Font* small_font();
     void draw_hearts(Renderer& r, double left, double top);
     void draw_room_strip(Renderer& r, double centre, double bottom);
+    // run_timer_display.cpp: the run's time, when the player asks for it.
+    void draw_run_timer(Renderer& r, double centre, double top);
 
     struct PixelZone {
         int x1, y1, x2, y2;  // screen px, right and bottom exclusive

@@ -44,6 +44,12 @@ void objUI::on_draw(Renderer& r) {
     const View& v = world->view;
 
     draw_door_arrows(r);
+    // The run's time stays in full while the HUD fades: a clear's time is
+    // read on its picture.
+    draw_run_timer(r,
+                   v.x + v.width / 2.0 + (gl.screen_padding_left - gl.screen_padding_right) / 2.0,
+                   v.y + 10.0 + gl.screen_padding_top);
+    g.reset_draw_state();
 
     // The rest fades with the HUD.
     if (image_alpha <= 0) return;
