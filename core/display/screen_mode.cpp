@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/display/letterbox.h"
 #include "core/input/pad_mapping.h"
 #include "state/protected/variables.h"
 
@@ -53,6 +54,9 @@ std::pair<int, int> view_initialize(Game& g, int width, int height) {
         o->draw_width = l.draw_width;
         o->draw_height = l.draw_height;
     }
+    const LetterboxBars bars =
+        letterbox_bars(g.sprites.find("sprLetterboxBackground"), l.draw_x, l.draw_height);
+    g.platform.set_letterbox(bars.left, bars.right);
     return {l.view_width, l.view_height};
 }
 

@@ -35,6 +35,12 @@ class HeadlessPlatform : public Platform {
     void set_screen_mode(int mode, int vw, int vh) override { screen_mode_ = mode; }
     int screen_mode() const { return screen_mode_; }
     void set_scaling(int mode) override { scaling_ = mode; }
+    void set_letterbox(const Image& left, const Image& right) override {
+        letterbox_left_ = left;
+        letterbox_right_ = right;
+    }
+    const Image& letterbox_left() const { return letterbox_left_; }
+    const Image& letterbox_right() const { return letterbox_right_; }
     int scaling() const { return scaling_; }
     SafeArea safe_area() const override { return safe_area_; }
     void set_safe_area(const SafeArea& s) { safe_area_ = s; }
@@ -90,6 +96,7 @@ class HeadlessPlatform : public Platform {
     uint64_t frame_ = 0;
     int screen_mode_ = 0;
     int scaling_ = 0;
+    Image letterbox_left_, letterbox_right_;
     SafeArea safe_area_;
     bool handheld_ = true;
     bool cursor_visible_ = true;

@@ -1,5 +1,5 @@
 #include "platform/sdl2/sdl_platform.h"
-#include "platform/sdl2/step_clock.h"
+#include "platform/shared/step_clock.h"
 
 #include <unistd.h>
 
@@ -100,6 +100,8 @@ SdlPlatform::~SdlPlatform() {
     for (Pad& p : pads_)
         if (p.controller) SDL_GameControllerClose(p.controller);
     if (texture_) SDL_DestroyTexture(texture_);
+    for (Bar& b : bars_)
+        if (b.texture) SDL_DestroyTexture(b.texture);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -231,6 +233,9 @@ void SdlPlatform::show(const Image& picture, const PictureRect& r) {
         SDL_UpdateTexture(texture_, nullptr, picture.rgba.data(), picture.w * 4);
         const SDL_Rect dst{r.x, r.y, r.w, r.h};
         SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+        const auto [ow, oh] = output_size();
+        draw_bar(bars_[0], SDL_Rect{0, r.y, r.x, r.h});
+        draw_bar(bars_[1], SDL_Rect{r.x + r.w, r.y, ow - r.x - r.w, r.h});
     }
     const double t0 = now_seconds();
     SDL_RenderPresent(renderer_);
@@ -260,6 +265,30 @@ void SdlPlatform::present_view(const Image& view) {
     }
     mapping_ = mapping_for_view(placement_, view.w, view.h, game_display_w_, game_display_h_);
     show(view, placement_);
+}
+
+void SdlPlatform::set_letterbox(const Image& left, const Image& right) {
+    for (Bar& b : bars_) {
+        if (b.texture) SDL_DestroyTexture(b.texture);
+        b = Bar{};
+    }
+    bars_[0].picture = left;
+    bars_[1].picture = right;
+    needs_redraw_ = true;
+}
+
+void SdlPlatform::draw_bar(Bar& b, const SDL_Rect& dst) {
+    if (b.picture.empty() || dst.w <= 0 || dst.h <= 0) return;
+    if (!b.texture) {
+        b.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      b.picture.w, b.picture.h);
+        if (!b.texture) return;
+        SDL_UpdateTexture(b.texture, nullptr, b.picture.rgba.data(), b.picture.w * 4);
+        SDL_SetTextureBlendMode(b.texture, SDL_BLENDMODE_NONE);
+        // The bars are painted walls, not pixel art: smoothed.
+        SDL_SetTextureScaleMode(b.texture, SDL_ScaleModeLinear);
+    }
+    SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
 }
 
 void SdlPlatform::set_scaling(int mode) {
@@ -502,6 +531,10 @@ void SdlPlatform::pump_events() {
                 // Every texture went with the device.
                 if (texture_) SDL_DestroyTexture(texture_);
                 texture_ = nullptr;
+                for (Bar& b : bars_) {
+                    if (b.texture) SDL_DestroyTexture(b.texture);
+                    b.texture = nullptr;
+                }
                 texture_w_ = texture_h_ = 0;
                 needs_redraw_ = true;
                 break;

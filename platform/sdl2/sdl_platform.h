@@ -16,10 +16,10 @@
 
 #include "engine/core/view_size.h"
 #include "platform/platform.h"
-#include "platform/sdl2/audio_fifo.h"
-#include "platform/sdl2/input_tracking.h"
-#include "platform/sdl2/presentation.h"
 #include "platform/sdl2/sdl_include.h"
+#include "platform/shared/audio_fifo.h"
+#include "platform/shared/input_tracking.h"
+#include "platform/shared/presentation.h"
 
 namespace zk {
 
@@ -61,6 +61,7 @@ class SdlPlatform : public Platform {
     void present(const Image& display) override;
     // 0 the largest whole-number scale (the default), 1 fit, 2 stretch.
     void set_scaling(int mode) override;
+    void set_letterbox(const Image& left, const Image& right) override;
     // Plays the steps on every pad that can rumble, one game frame per
     // poll_input.
     void rumble_pads(std::span<const RumbleStep> steps) override;
@@ -172,6 +173,13 @@ class SdlPlatform : public Platform {
     };
     void advance_rumble(Pad& p);
     int scaling_ = 0;
+    // The letterbox bars' pictures and their textures (made when first drawn).
+    struct Bar {
+        Image picture;
+        SDL_Texture* texture = nullptr;
+    };
+    std::array<Bar, 2> bars_{};
+    void draw_bar(Bar& b, const SDL_Rect& dst);
     std::array<Pad, kMaxPads> pads_{};
 
     // Sound.

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "core/display/letterbox.h"
 #include "core/display/screen_mode.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/sdl2/picture_scaling.h"
@@ -190,6 +191,50 @@ TEST(Display, TheScalingPreferenceReachesThePlatform) {
     h.game->preferences.scaling = kScalingStretch;
     screen_mode_refresh(*h.game);
     EXPECT_EQ(h.platform->scaling(), 2);
+}
+
+TEST(Letterbox, TheBarsAreTheCentredPartOfTheArtDarkenedTowardsThePicture) {
+    Sprite art;
+    art.name = "sprLetterboxBackground";
+    for (int f = 0; f < 2; ++f) {
+        Image frame(256, 256);
+        for (size_t i = 0; i < frame.rgba.size(); ++i)
+            frame.rgba[i] = 255;
+        art.frames.push_back(frame);
+    }
+    struct Case {
+        double w, h;
+        int want_w, want_h;
+    };
+    const Case cases[] = {{528, 1080, 125, 256}, {848, 1080, 201, 256}, {1080, 540, 256, 128}};
+    for (const Case& c : cases) {
+        const LetterboxBars bars = letterbox_bars(&art, c.w, c.h);
+        ASSERT_EQ(bars.left.w, c.want_w) << c.w;
+        ASSERT_EQ(bars.left.h, c.want_h) << c.w;
+        ASSERT_EQ(bars.right.w, c.want_w) << c.w;
+        // Grey 128 at the display's edge, 48 at the picture's: white art
+        // shows the greys themselves.
+        EXPECT_NEAR(bars.left.at(0, 0)[0], 128, 1);
+        EXPECT_NEAR(bars.left.at(c.want_w - 1, 0)[0], 48, 1);
+        EXPECT_NEAR(bars.right.at(0, 0)[0], 48, 1);
+        EXPECT_NEAR(bars.right.at(c.want_w - 1, 0)[0], 128, 1);
+        EXPECT_EQ(bars.left.at(0, 0)[3], 255);
+    }
+    EXPECT_TRUE(letterbox_bars(&art, 0, 1080).left.empty());
+    EXPECT_TRUE(letterbox_bars(nullptr, 528, 1080).left.empty());
+}
+
+TEST(Letterbox, TheGameHandsItsBarsToThePlatformWhereThereAreAny) {
+    DisplayGame wide(kRuntimeDesktop, 1920, 1080);
+    ASSERT_TRUE(wide.booted);
+    EXPECT_EQ(wide.platform->letterbox_left().w, 125);
+    EXPECT_EQ(wide.platform->letterbox_right().w, 125);
+    wide.game->global.screen_mode = 2;  // a 576 x 720 window: no bars
+    screen_mode_refresh(*wide.game);
+    EXPECT_TRUE(wide.platform->letterbox_left().empty());
+    DisplayGame phone(kRuntimePhone, 1080, 1920);
+    ASSERT_TRUE(phone.booted);
+    EXPECT_TRUE(phone.platform->letterbox_left().empty());
 }
 
 }  // namespace

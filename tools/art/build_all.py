@@ -96,6 +96,8 @@ def main():
     menu.build()
     import story_menu  # noqa: E402  (the slots' bin and wipe, the stage marks, the mode divider)
     story_menu.build()
+    import letterbox  # noqa: E402  (the letterbox bars' walls)
+    letterbox.build()
     write_table()
     print(f"{len(A.WRITTEN)} sprites written to {os.path.relpath(A.SPRITES, A.ROOT)}")
 
