@@ -6,6 +6,7 @@
 // services layer installs itself into every Game (see GamePlugin); a game
 // without it logs what it would have reported.
 #include <string>
+#include <vector>
 
 namespace zk {
 
@@ -32,6 +33,33 @@ enum class Rumble : int {
 };
 constexpr int kRumblePatterns = 5;
 
+// The online lists the leaderboard screen asks the board for.
+enum class LeaderboardList : int {
+    Top = 1,           // ranks 1 to 50
+    AroundPlayer = 2,  // four ranks above the player to five below
+    Friends = 3,       // the player's friends
+};
+
+// One row of an online list.
+struct LeaderboardEntry {
+    int rank = 0;
+    std::string name;
+    int score = 0;
+};
+
+// An answer of the board, handed over in the frame loop some frames after
+// its download was asked for. `entries` is the service's own text (a JSON
+// list of {"rank", "name", "score"} records); anything else in it means the
+// download failed (leaderboard_decode_entries). The console's game server
+// answers with its rank mode and an error code instead of the request.
+struct LeaderboardAnswer {
+    int request = -1;   // what leaderboard_download returned
+    int event = 0;      // the console's event code (2002 for scores), 0 elsewhere
+    int error = 0;      // the console's error code, 0 for success
+    int rank_mode = 0;  // the console's rank mode (1, 2 or 3), 0 elsewhere
+    std::string entries;
+};
+
 // The services layer's side of the seam.
 class ServiceSeam {
   public:
@@ -44,6 +72,24 @@ class ServiceSeam {
     virtual void initialize_console(Game& g) = 0;
     // A finished Challenge run's result for the platform's online board.
     virtual void leaderboard_post(Game& g, int score) {}
+    // Asks the board for one list. The request's id at once, or -1 when
+    // the service cannot be reached (the list fails at once); the answer
+    // comes later through leaderboard_answers.
+    virtual int leaderboard_download(Game& g, LeaderboardList list) { return -1; }
+    // The answers that have arrived by this frame, oldest first; each is
+    // handed over once.
+    virtual std::vector<LeaderboardAnswer> leaderboard_answers(Game& g) { return {}; }
+    // Phones and tablets: the platform's own leaderboard display.
+    virtual void leaderboard_show(Game& g) {}
+    // The console: whether it is on a network, and the log-in of the
+    // leaderboard's user (global.user_index) when none is logged in.
+    virtual bool leaderboard_network_connected(Game& g) { return false; }
+    virtual void leaderboard_initialize(Game& g) {}
+    // The console's own error display for an error code of an answer.
+    virtual void error_display_show(Game& g, int code) {}
+    // The system's two-part information on an error code, as "first -
+    // second" (the console; empty elsewhere).
+    virtual std::string error_info(Game& g, int code) { return {}; }
 };
 
 // Reports progress of one kind; the services clear what it reaches.
@@ -54,5 +100,21 @@ void services_sign_in(Game& g);
 void services_initialize_console(Game& g);
 // Posts a Challenge result to the platform's leaderboard.
 void leaderboard_post(Game& g, int score);
+// The leaderboard operations of the screen (see ServiceSeam); without the
+// services layer every download fails at once and no answer comes.
+int leaderboard_download(Game& g, LeaderboardList list);
+std::vector<LeaderboardAnswer> leaderboard_answers(Game& g);
+void leaderboard_show(Game& g);
+bool leaderboard_network_connected(Game& g);
+void switch_leaderboard_initialize(Game& g);
+void error_display_show(Game& g, int code);
+std::string error_info(Game& g, int code);
+
+// The entries text of an answer as rows: true when it is a JSON list whose
+// every element holds an integer "rank", a text "name" and an integer
+// "score" (an empty list is a good answer); false leaves `out` empty.
+bool leaderboard_decode_entries(const std::string& text, std::vector<LeaderboardEntry>& out);
+// The same rows written as an answer's entries text.
+std::string leaderboard_encode_entries(const std::vector<LeaderboardEntry>& rows);
 
 }  // namespace zk

@@ -1,10 +1,17 @@
 // The services layer: answers gameplay's reports through the platform's
-// achievement, statistics and rumble calls, and starts the console's
-// services at boot. Installed into every Game.
-#include "core/services.h"
+// achievement, statistics, leaderboard and rumble providers, and starts the
+// console's services at boot. Installed into every Game, each with
+// providers of its own (the local store, the boards' pending answers).
+#include <map>
+#include <memory>
+
 #include "core/game.h"
+#include "core/services.h"
 #include "services/achievements/achievements.h"
+#include "services/leaderboards/leaderboards.h"
+#include "services/leaderboards/switch_listener.h"
 #include "services/rumble/rumble.h"
+#include "services/settings.h"
 
 namespace zk {
 
@@ -12,6 +19,38 @@ namespace {
 
 class PlatformServices final : public ServiceSeam {
   public:
+    DesktopAchievements desktop_achievements;
+    PlatformAchievements phone_achievements;
+    LocalLeaderboard local_board;
+    PhoneLeaderboard phone_board;
+    ConsoleLeaderboard console_board;
+
+    // The settings file is read the first time a board is used, when the
+    // save area is there to read it from.
+    void settings_once(Game& g) {
+        if (settings_read_) return;
+        settings_read_ = true;
+        const ServiceSettings s = ServiceSettings::load(g);
+        if (s.leaderboard_unavailable) local_board.set_unavailable(true);
+        local_board.set_player_name(s.player_name);
+        console_board.gameserver_id = s.gameserver_id;
+        console_board.gameserver_access_key = s.gameserver_access_key;
+    }
+
+    LeaderboardProvider* board(Game& g) {
+        settings_once(g);
+        switch (g.global.runtime_type) {
+            case kRuntimeDesktop:
+                return &local_board;
+            case kRuntimePhone:
+                return &phone_board;
+            case kRuntimeSwitch:
+                return &console_board;
+            default:
+                return nullptr;
+        }
+    }
+
     void achievement_set(Game& g, Progress kind, int value) override {
         achievement_report(g, kind, value);
     }
@@ -25,29 +64,121 @@ class PlatformServices final : public ServiceSeam {
     void sign_in(Game& g) override { g.platform.achievements_sign_in(); }
 
     void initialize_console(Game& g) override {
-        g.log("initialising leaderboards....");
-        // The network test, the account choice and the log-ins are the
-        // console platform's calls; no platform of this build has them.
+        settings_once(g);
+        // The listener's creation logs the user in (switch_leaderboard_initialize).
+        switch_listener_ensure(g);
         g.log("Loading explosion.bnvib");
         // The pattern files are read through the console platform's rumble
         // calls; no platform of this build has them.
     }
 
     void leaderboard_post(Game& g, int score) override {
-        // The boards are the store platforms' (Google Play, Game Center,
-        // Steam's CHALLENGE_MODE, the console's board 100001); no platform
-        // of this build has one, so the post is only noted.
-        g.log("leaderboard: Challenge score " + std::to_string(score) + " not posted (no board)");
+        if (LeaderboardProvider* b = board(g))
+            b->post(g, score);
+        else
+            g.log("leaderboard: Challenge score " + std::to_string(score) +
+                  " not posted (no board)");
     }
+
+    int leaderboard_download(Game& g, LeaderboardList list) override {
+        LeaderboardProvider* b = board(g);
+        return b ? b->download(g, list) : -1;
+    }
+
+    std::vector<LeaderboardAnswer> leaderboard_answers(Game& g) override {
+        LeaderboardProvider* b = board(g);
+        return b ? b->take_answers(g) : std::vector<LeaderboardAnswer>{};
+    }
+
+    void leaderboard_show(Game& g) override {
+        if (LeaderboardProvider* b = board(g)) b->show(g);
+    }
+
+    bool leaderboard_network_connected(Game& g) override {
+        LeaderboardProvider* b = board(g);
+        return b && b->network_connected(g);
+    }
+
+    void leaderboard_initialize(Game& g) override {
+        if (LeaderboardProvider* b = board(g)) b->initialize(g);
+    }
+
+    void error_display_show(Game& g, int code) override {
+        if (g.global.runtime_type != kRuntimeSwitch) return;
+        console_board.console.error_displays.push_back(code);
+        g.log("error display: " + ConsoleLeaderboard::error_info(code));
+    }
+
+    std::string error_info(Game& g, int code) override {
+        return g.global.runtime_type == kRuntimeSwitch ? ConsoleLeaderboard::error_info(code)
+                                                       : std::string();
+    }
+
+  private:
+    bool settings_read_ = false;
 };
 
+// One set of providers per game. A game's entry is made when the game is
+// (a later game at the same address gets a fresh one); the few that
+// outlive their games in a test binary hold nothing but small tables.
+std::map<const Game*, std::unique_ptr<PlatformServices>>& services_of_games() {
+    static std::map<const Game*, std::unique_ptr<PlatformServices>> all;
+    return all;
+}
+
+PlatformServices* services_of(Game& g) {
+    auto& all = services_of_games();
+    auto it = all.find(&g);
+    // A game whose seam was replaced (a test's own) has no providers here.
+    if (it == all.end() || g.services != it->second.get()) return nullptr;
+    return it->second.get();
+}
+
 void install_services(Game& g) {
-    static PlatformServices services;  // stateless: one serves every game
-    g.services = &services;
+    auto& slot = services_of_games()[&g];
+    slot = std::make_unique<PlatformServices>();
+    g.services = slot.get();
 }
 
 }  // namespace
 
 ZK_GAME_PLUGIN(services, install_services);
+
+AchievementProvider* achievement_provider(Game& g) {
+    PlatformServices* s = services_of(g);
+    if (!s) return nullptr;
+    switch (g.global.runtime_type) {
+        case kRuntimeDesktop:
+            return &s->desktop_achievements;
+        case kRuntimePhone:
+            return &s->phone_achievements;
+        default:
+            return nullptr;
+    }
+}
+
+DesktopAchievements* achievement_desktop(Game& g) {
+    PlatformServices* s = services_of(g);
+    return s ? &s->desktop_achievements : nullptr;
+}
+
+LeaderboardProvider* leaderboard_provider(Game& g) {
+    PlatformServices* s = services_of(g);
+    return s ? s->board(g) : nullptr;
+}
+
+LocalLeaderboard* leaderboard_local(Game& g) {
+    PlatformServices* s = services_of(g);
+    if (!s) return nullptr;
+    s->settings_once(g);
+    return &s->local_board;
+}
+
+ConsoleLeaderboard* leaderboard_console(Game& g) {
+    PlatformServices* s = services_of(g);
+    if (!s) return nullptr;
+    s->settings_once(g);
+    return &s->console_board;
+}
 
 }  // namespace zk

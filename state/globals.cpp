@@ -148,6 +148,7 @@ void Globals::to_json(nlohmann::json& out) const {
     out["local_scores"] = local_scores;
     out["local_score_point"] = local_score_point;
     out["local_score_date"] = local_score_date;
+    out["user_index"] = user_index;
 
     out["shaWave_u_fTime"] = shaWave_u_fTime;
     out["shaWave_u_fColorWave"] = shaWave_u_fColorWave;

@@ -93,6 +93,9 @@ struct Globals {
     std::vector<int> local_score_point;
     std::vector<double> local_score_date;  // OLE Automation date, local time
 
+    // --- the console's leaderboard: the logged-in user account, -1 none
+    int user_index = -1;
+
     // --- drawing resources looked up at boot (handles, -1 until then)
     int shaWave_u_fTime = -1;
     int shaWave_u_fColorWave = -1;

@@ -69,6 +69,11 @@ constexpr LanguageField kFields[] = {
     {"text_option_scaling_mode", 3, true, K::Text},
     {"text_option_rumble", 1, false, K::Text},
     {"text_credits", 11, true, K::Text},
+    {"text_title_touch_start", 1, false, K::Text},
+    {"text_title_press_start", 1, false, K::Text},
+    {"text_title_credit", 1, false, K::Text},
+    {"text_achievement_unlocked", 1, false, K::Text},
+    {"text_achievement_name", 15, true, K::Text},
 };
 
 // What a field holds when neither the file nor the fallback gives it: the

@@ -89,6 +89,15 @@ class objLanguage : public Instance {
     std::vector<std::string> text_option_scaling_mode;  // 3: pixel-exact, fit, stretch
     std::string text_option_rumble;                     // {0}: on or off
     std::vector<std::string> text_credits;              // 11 lines
+    // The title screen: its start prompt ({0}: the button's name) and the
+    // credit line.
+    std::string text_title_touch_start;
+    std::string text_title_press_start;
+    std::string text_title_credit;
+    // The desktop's card when an achievement is unlocked: its heading and
+    // the achievements' names, by number - 1.
+    std::string text_achievement_unlocked;
+    std::vector<std::string> text_achievement_name;  // 15
 
     // An element of an array field, or "" past its end (a bad index from a
     // room is reported by the caller, not here).
@@ -109,7 +118,9 @@ class objLanguage : public Instance {
               text_floor_name, text_cutscene, text_notice_progress_not_loaded,
               text_notice_backup_loaded, text_notice_progress_left, text_notice_save_failed,
               text_notice_saving_off, text_setting_options, text_setting_credits,
-              text_option_scaling, text_option_scaling_mode, text_option_rumble, text_credits);
+              text_option_scaling, text_option_scaling_mode, text_option_rumble, text_credits,
+              text_title_touch_start, text_title_press_start, text_title_credit,
+              text_achievement_unlocked, text_achievement_name);
 };
 
 class objLanguageKo : public objLanguage {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "services/achievements/toast.h"
 
 namespace zk {
 
@@ -18,8 +19,41 @@ void achievement_clear(Game& g, int n) {
     done = 1;
     g.log("Achievement cleared: " + std::to_string(n));
     // The Switch and other systems only keep the record.
-    std::string id = achievement_platform_id(g.global.runtime_type, n);
-    if (!id.empty()) g.platform.achievement_post(id);
+    const std::string id = achievement_platform_id(g.global.runtime_type, n);
+    if (AchievementProvider* p = achievement_provider(g); p && !id.empty()) p->unlock(g, n, id);
+}
+
+void DesktopAchievements::unlock(Game& g, int n, const std::string& id) {
+    // The card only the first time ever: after a restart the same event
+    // reports the achievement again, and the store already has it.
+    if (store.unlock(g, id)) achievement_toast_show(g, n);
+    g.platform.achievement_post(id);
+}
+
+void DesktopAchievements::stat_set(Game& g, const std::string& name, int value) {
+    store.stat_set(g, name, value);
+    g.platform.stat_set(name, value);
+}
+
+void PlatformAchievements::unlock(Game& g, int, const std::string& id) {
+    g.platform.achievement_post(id);
+}
+
+void PlatformAchievements::stat_set(Game&, const std::string&, int) {
+    // The phones' services keep no statistics.
+}
+
+const char* achievement_stat_name(Progress kind) {
+    // Steam keeps a statistic beside five of the kinds.
+    static const char* const kStats[7] = {"STAT_ZARKENLY_02",
+                                          "STAT_ZARKENLY_04",
+                                          "STAT_ZARKENLY_07",
+                                          "STAT_ZARKENLY_10",
+                                          nullptr,
+                                          nullptr,
+                                          "STAT_ZARKENLY_15"};
+    const int k = int(kind);
+    return k >= 1 && k <= 7 ? kStats[k - 1] : nullptr;
 }
 
 std::string achievement_platform_id(int runtime_type, int n) {
@@ -56,19 +90,14 @@ void achievement_report(Game& g, Progress progress, int value) {
         {{13, kAlways}, {14, 5}, {15, 13}},  // perfect tower floors
     };
     if (kind < 1 || kind > 7) return;
+    // The statistic is set on every report of its kind, cleared or not; set
+    // first, so the store's write for an unlock below carries it too.
+    if (const char* stat = achievement_stat_name(progress);
+        stat && g.global.runtime_type == kRuntimeDesktop)
+        if (AchievementProvider* p = achievement_provider(g)) p->stat_set(g, stat, value);
     for (const Step& s : kSteps[kind - 1]) {
         if (s.achievement > 0 && value >= s.at_least) achievement_clear(g, s.achievement);
     }
-    // Steam keeps a statistic beside five of the kinds, set on every report.
-    static const char* const kStats[7] = {"STAT_ZARKENLY_02",
-                                          "STAT_ZARKENLY_04",
-                                          "STAT_ZARKENLY_07",
-                                          "STAT_ZARKENLY_10",
-                                          nullptr,
-                                          nullptr,
-                                          "STAT_ZARKENLY_15"};
-    if (kStats[kind - 1] && g.global.runtime_type == kRuntimeDesktop)
-        g.platform.stat_set(kStats[kind - 1], value);
 }
 
 }  // namespace zk

@@ -90,6 +90,8 @@ def main():
     ui.build()
     import results  # noqa: E402  (the closing doors, the grey title, the white fade, the results)
     results.build()
+    import challenge_menu  # noqa: E402  (page arrows, the window's rim, achievement icons and card)
+    challenge_menu.build()
     import tutorial  # noqa: E402  (the tutorial's steering hint: the touch zones' glow and keys)
     tutorial.build()
     import menu  # noqa: E402  (the logo cards, the title, the menu room's backdrop)
