@@ -125,6 +125,10 @@ class Platform {
         if (out.sound && out.sound_frames > 0) queue_audio(out.sound, out.sound_frames);
     }
     virtual bool quit_requested() const { return false; }
+    // The game asks to end (the phone's back key on its first screens):
+    // the loop stops after this frame. A platform that cannot end its app
+    // ignores it.
+    virtual void request_quit() {}
 
     // --- per-user file storage; writes replace the whole file atomically
     virtual bool read_file(const std::string& name, std::vector<uint8_t>& out) = 0;

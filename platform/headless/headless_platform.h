@@ -60,6 +60,8 @@ class HeadlessPlatform : public Platform {
     }
     const std::vector<RumbleCall>& rumble_calls() const { return rumble_calls_; }
     InputFrame poll_input() override { return script_.frame(frame_++); }
+    void request_quit() override { quit_ = true; }
+    bool quit_requested() const override { return quit_; }
     bool read_file(const std::string& name, std::vector<uint8_t>& out) override;
     bool write_file(const std::string& name, const std::vector<uint8_t>& bytes) override;
     std::string save_dir() const override { return cfg_.save_dir; }
@@ -102,6 +104,7 @@ class HeadlessPlatform : public Platform {
     bool cursor_visible_ = true;
     std::vector<RumbleCall> rumble_calls_;
     bool fail_writes_ = false;
+    bool quit_ = false;  // the game asked to end
     int writes_ = 0;
     int commits_ = 0;
     std::vector<std::string> file_errors_;

@@ -1,11 +1,8 @@
 #include "play/boot/boot.h"
 
-#include <algorithm>
-
 #include "core/audio/audio.h"
 #include "core/display/screen_mode.h"
 #include "core/floors/floor_registry.h"
-#include "core/game_flow/game_flow.h"
 #include "core/localisation/fonts.h"
 #include "core/localisation/language_set.h"
 #include "core/services.h"
@@ -20,20 +17,16 @@ namespace zk {
 
 ZK_KIND_ROOT(objInit);
 ZK_KIND_ROOT(objDelayInit);
-ZK_KIND_ROOT(objBootLogo);
 
 namespace {
 
-// The rooms' set-up scripts: each of the three boot rooms holds one entity.
+// The rooms' set-up scripts: each of the first two rooms holds one entity.
 [[maybe_unused]] const bool kBootRoomsRegistered = [] {
     auto& scripts = RoomScriptRegistry::global();
     scripts.add("rmInit", [](World& w) { w.create<objInit>(0, 0); });
     scripts.add("rmStartup", [](World& w) { w.create<objDelayInit>(0, 0); });
-    scripts.add("rmLogo", [](World& w) { w.create<objBootLogo>(0, 0); });
     return true;
 }();
-
-constexpr int kMenuRoom = 3;  // rmMenu's position in the room order
 
 // The bank's groups (assets/sounds/bank.txt): 1 logo and menus, 2 play,
 // 3 the bosses' cues, 4 the music.
@@ -241,42 +234,6 @@ void objDelayInit::on_timer(int n) {
     // The logo room is where play can be started from.
     g.set_booted();
     world->room_goto_next();
-}
-
-// [SECTION] the logo room
-
-void objBootLogo::on_create() {
-    Instance::on_create();
-    timer[0] = kShowFrames;
-}
-
-void objBootLogo::on_draw_display(Renderer& r) {
-    // Shows at once and fades out over its last quarter second.
-    const int left = std::max(0, timer[0]);
-    const double fade = std::clamp(left / 15.0, 0.0, 1.0);
-    const View& v = world->view;
-    const Font& font = font_small(game_of(*this));
-    r.set_font(&font);
-    r.set_halign(HAlign::Centre);
-    r.set_valign(VAlign::Middle);
-    r.set_colour(Colour(230, 226, 214));
-    r.set_alpha(fade);
-    r.draw_text_transformed(v.width / 2.0, v.height / 2.0, "Zarkenly", 3, 3, 0);
-    r.set_alpha(1);
-}
-
-void objBootLogo::on_timer(int n) {
-    if (n != 0) return;
-    Game& g = game_of(*this);
-    if (g.global.need_tutorial == 1) {
-        // The first run goes through the tutorial, at once (the logo shows
-        // its own fade).
-        g.global.save_current = -1;
-        game_set_floor(g.global, kFloorIdTutorial);
-        game_start(g, kFadeNone);
-    } else {
-        world->room_goto(kMenuRoom);
-    }
 }
 
 }  // namespace zk

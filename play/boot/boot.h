@@ -7,9 +7,11 @@
 //                 goes to room 1.
 //   rmStartup (1) objDelayInit waits a frame (and refreshes the screen mode
 //                 once more on the Switch), then goes to room 2.
-//   rmLogo (2)    boot is done (Game::booted); the logo leads into the
-//                 tutorial while it is still needed, else to rmMenu (3).
-// The set-up scripts of the three rooms are registered here, by room name.
+//   rmLogo (2)    boot is done (Game::booted); the logo cards (the front
+//                 end's objLogo) lead into the tutorial while it is still
+//                 needed, else to rmMenu (3).
+// The set-up scripts of the first two rooms are registered here, by room
+// name; the logo room's is the front end's.
 #include "core/game.h"
 
 namespace zk {
@@ -32,19 +34,6 @@ class objDelayInit : public Instance {
   public:
     void on_create() override;
     void on_timer(int n) override;
-};
-
-// The logo room's card until the real logo screen takes its place: the
-// game's name shows for a second and fades out, then it leads on as the logo
-// does.
-class objBootLogo : public Instance {
-    ZK_KIND_BODY(objBootLogo)
-
-  public:
-    static constexpr int kShowFrames = 60;
-    void on_create() override;
-    void on_timer(int n) override;
-    void on_draw_display(Renderer& r) override;
 };
 
 // The sound group boot waits for before play can begin.

@@ -22,6 +22,8 @@ namespace zk {
 namespace {
 
 constexpr int kLogoRoom = 2;
+// Enough frames for boot and the logo's cards to run their course.
+constexpr int kLogoAndBootFrames = 400;
 
 // A game on the headless platform, its save files in memory.
 struct BootRun {
@@ -116,8 +118,9 @@ TEST_P(FirstRun, WithoutSaveFilesBootsToDefaultsAndTheTutorial) {
     // the settings are next saved.
     EXPECT_EQ(run.platform.writes(), 0);
 
-    // The logo leads into the first tutorial room, as a game.
-    ASSERT_TRUE(run.run_until_room(g.room_index("rmTutorial01")));
+    // The logo leads into the first tutorial room, as a game, once its three
+    // cards have shown (about 200 frames).
+    ASSERT_TRUE(run.run_until_room(g.room_index("rmTutorial01"), kLogoAndBootFrames));
     EXPECT_EQ(G.floor_current, floor_get_index(G, kFloorIdTutorial));
     EXPECT_EQ(G.floor_current_list.size(), 4u);
     EXPECT_EQ(g.world.count<objGlobal>(), 1);  // it lives on
@@ -154,7 +157,7 @@ TEST(Boot, AProfileWithTheTutorialDoneLeadsToTheMenu) {
     saved.stage_map = {{101, 2}, {201, 1}};
     run.put_file(kProfileFile, saved);
     Game& g = run.start();
-    ASSERT_TRUE(run.run_until_room(3));
+    ASSERT_TRUE(run.run_until_room(3, kLogoAndBootFrames));
     EXPECT_EQ(g.global.save_stage[0], 401);
     EXPECT_EQ(g.global.save_stage[2], 1301);
     EXPECT_EQ(g.global.stage_map.at(101), 2);

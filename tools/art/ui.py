@@ -360,12 +360,34 @@ MENU_ICONS = [
 ]
 
 
+SETTINGS_GEAR = [  # settings: a cog of eight teeth round a hole
+    "................",
+    "......WWWW......",
+    "..WW..WWWW..WW..",
+    "..WWWWWWWWWWWW..",
+    "...WWWWWWWWWW...",
+    "...WWWW..WWWW...",
+    ".WWWWW....WWWWW.",
+    ".WWWW......WWWW.",
+    ".WWWW......WWWW.",
+    ".WWWWW....WWWWW.",
+    "...WWWW..WWWW...",
+    "...WWWWWWWWWW...",
+    "..WWWWWWWWWWWW..",
+    "..WW..WWWW..WW..",
+    "......WWWW......",
+    "................",
+]
+
+
 def ingame_icons():
     """White with a dark outline, so the buttons' tint greys or darkens the
-    face and leaves the outline; the pause icon sits on the HUD corner."""
-    return [A.from_map(m, 16, 16) for m in ICONS] + [
-        A.outline(A.from_map(m, 16, 16)) for m in MENU_ICONS
-    ]
+    face and leaves the outline. 0 resume, 1 retry, 2 exit, 3 settings, 4 to
+    12 the menus' own, 13 pause (the two bars the HUD corner shows)."""
+    return ([A.from_map(m, 16, 16) for m in ICONS[:3]] +
+            [A.outline(A.from_map(SETTINGS_GEAR, 16, 16))] +
+            [A.outline(A.from_map(m, 16, 16)) for m in MENU_ICONS] +
+            [A.from_map(ICONS[3], 16, 16)])
 
 
 # 3 x 5 letters for the key caps and face buttons
@@ -522,9 +544,9 @@ def build():
     A.write("sprWindowPanel", [window_panel()], (0, 0), (0, 0, 31, 31), group=g,
             use="dialog window, nine-slice (the pause screen's panel)")
     A.write("sprUIIngameIcons", ingame_icons(), (8, 8), (0, 0, 15, 15), group=g,
-            use="in-game icons, white, origin in the middle: 0 resume, 1 retry, 2 exit, 3 pause, "
-            "4 select stage, 5 language, 6 tutorial, 7 leaderboard, 8 music on, 9 music off, "
-            "10 story mode, 11 Challenge mode, 12 screen")
+            use="in-game icons, white, origin in the middle: 0 resume, 1 retry, 2 exit, "
+            "3 settings, 4 select stage, 5 language, 6 tutorial, 7 leaderboard, 8 music on, "
+            "9 music off, 10 story mode, 11 Challenge mode, 12 screen, 13 pause")
     A.write("sprUIInputGuide", keyboard_glyphs(), (0, 6), (0, 0, GW - 1, GH - 1), group=g,
             use="input guide, keyboard: 0 separator, 2g+1 glyph g (0 arrows, 2 X, 3 Z), "
                 "2g+2 held")
