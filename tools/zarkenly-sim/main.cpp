@@ -508,6 +508,9 @@ int main(int argc, char** argv) {
             step_game(game);
             show_log();
             after_frame(f);
+            // The game asked to end (a phone's back key on its first
+            // screens): the run ends as the app would.
+            if (platform.quit_requested()) break;
         }
     }
     // The run still being recorded ends with the sim.
