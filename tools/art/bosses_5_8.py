@@ -92,12 +92,15 @@ def griffon(second):
             for k in range(3):
                 p.dot(cx + s * 18 - 3 + 3 * k, 85, "k")
         # the eagle breast: a bib of white feathers over the chest
-        chest = p.poly([(cx - 14, 30), (cx + 14, 30), (cx + 16, 50), (cx, 62), (cx - 16, 50)])
-        p.shade(chest, head, depth=5)
-        for yy in range(36, 60, 5):
+        chest = p.ell(cx, 44, 13, 17) | p.poly([(cx - 9, 56), (cx + 9, 56), (cx, 64)])
+        p.shade(chest, head, depth=6)
+        # scalloped rows of breast feathers, each a small downward arc
+        for yy in range(34, 62, 5):
             for xx in range(cx - 12, cx + 13, 6):
-                if chest[yy, xx]:
-                    p.dot(xx + (yy // 5) % 2 * 3, yy, head[0])
+                fx = xx + (yy // 5) % 2 * 3
+                for dx, dy in ((-1, 0), (0, 1), (1, 0)):
+                    if 0 <= yy + dy < p.h and chest[yy + dy, fx + dx]:
+                        p.dot(fx + dx, yy + dy, head[0])
         # forelegs: eagle talons hanging in front
         for s in (-1, 1):
             leg = p.stroke(cx + s * 9, 54, cx + s * 11, 72, 4.5)
@@ -134,7 +137,6 @@ def griffon(second):
 
 def cerberus(second):
     fur = "pqvV" if not second else "xrR"
-    fur_dark = "k" if not second else "x"
     flame = "tTyY" if not second else "mMfF"
     collar = "nNz"
 
@@ -164,10 +166,11 @@ def cerberus(second):
             p.dot(ex, hy - 2, flame[2])
             p.dot(ex + s, hy - 2, flame[1])
         # spiked collar
-        band = p.rect(hx - 12, hy + 13, hx + 12, hy + 16) & p.ell(hx, hy + 12, 13, 8)
+        band = p.rect(hx - 8, hy + 13, hx + 8, hy + 16)
         p.shade(band, collar, depth=1)
-        for k in range(-10, 11, 5):
-            p.dot(hx + k, hy + 12, "Z")
+        for k in range(-6, 7, 4):
+            spike = p.poly([(hx + k - 1.5, hy + 17), (hx + k + 1.5, hy + 17), (hx + k, hy + 20)])
+            p.fill(spike, "s")
 
     def draw(t):
         p = Pic(120, 82)
@@ -210,8 +213,6 @@ def cerberus(second):
         # a flicker of fire at the jaws (the muzzle, 60 51)
         p.shade(p.ell(cx, 51, 3, 2), flame, depth=2)
         p.dot(cx, 51, flame[3])
-        if fur_dark != "k":
-            pass
         return p.img
     return draw
 
