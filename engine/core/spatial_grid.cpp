@@ -20,7 +20,10 @@ void SpatialGrid::reset(int room_width, int room_height) {
         cols_ = std::max(1, cols_ / 2);
         rows_ = std::max(1, rows_ / 2);
     }
+    // Entries keep cell numbers in 16 bits.
+    cols_ = std::min(cols_, 0xFFFF), rows_ = std::min(rows_, 0xFFFF);
     cells_.assign(size_t(cols_) * rows_, {});
+    filed_ = 0;
 }
 
 void SpatialGrid::cells_of(const Box& b, int& x0, int& y0, int& x1, int& y1) const {
@@ -31,10 +34,22 @@ void SpatialGrid::cells_of(const Box& b, int& x0, int& y0, int& x1, int& y1) con
     y1 = std::clamp(cell(b.bottom), 0, rows_ - 1);
 }
 
-SpatialGrid::Entry* SpatialGrid::find(int cx, int cy, const Instance* inst) {
-    for (Entry& e : cells_[size_t(cy) * cols_ + cx])
-        if (e.inst == inst) return &e;
-    return nullptr;
+int SpatialGrid::find(const Cell& cell, const Instance* inst) {
+    const size_t n = cell.owners.size();
+    for (size_t i = 0; i < n; ++i)
+        if (cell.owners[i] == inst) return int(i);
+    return -1;
+}
+
+void SpatialGrid::file(Instance* inst, const Entry& e) {
+    for (int cy = inst->grid_y0_; cy <= inst->grid_y1_; ++cy)
+        for (int cx = inst->grid_x0_; cx <= inst->grid_x1_; ++cx) {
+            Cell& cell = cells_[size_t(cy) * cols_ + cx];
+            cell.entries.push_back(e);
+            cell.owners.push_back(inst);
+        }
+    inst->in_grid_ = true;
+    ++filed_;
 }
 
 void SpatialGrid::insert(Instance* inst) {
@@ -46,29 +61,41 @@ void SpatialGrid::insert(Instance* inst) {
     }
     int x0, y0, x1, y1;
     cells_of(b, x0, y0, x1, y1);
-    const Entry e{b, inst->id, x0, y0, inst->kind, inst};
-    for (int cy = y0; cy <= y1; ++cy)
-        for (int cx = x0; cx <= x1; ++cx)
-            cells_[size_t(cy) * cols_ + cx].push_back(e);
     inst->grid_x0_ = x0;
     inst->grid_y0_ = y0;
     inst->grid_x1_ = x1;
     inst->grid_y1_ = y1;
-    inst->in_grid_ = true;
+    file(inst, Entry{b, inst->id, uint16_t(x0), uint16_t(y0), inst->kind});
+}
+
+void SpatialGrid::clear_cells() {
+    for (Cell& c : cells_) {
+        c.entries.clear();
+        c.owners.clear();
+    }
+    filed_ = 0;
+}
+
+void SpatialGrid::refile(Instance* inst) {
+    file(inst, Entry{inst->grid_box_, inst->id, uint16_t(inst->grid_x0_), uint16_t(inst->grid_y0_),
+                     inst->kind});
 }
 
 void SpatialGrid::remove(Instance* inst) {
     if (!inst->in_grid_) return;
     for (int cy = inst->grid_y0_; cy <= inst->grid_y1_; ++cy) {
         for (int cx = inst->grid_x0_; cx <= inst->grid_x1_; ++cx) {
-            auto& v = cells_[size_t(cy) * cols_ + cx];
-            if (Entry* e = find(cx, cy, inst)) {
-                *e = v.back();
-                v.pop_back();
-            }
+            Cell& cell = cells_[size_t(cy) * cols_ + cx];
+            const int i = find(cell, inst);
+            if (i < 0) continue;
+            cell.entries[size_t(i)] = cell.entries.back();
+            cell.owners[size_t(i)] = cell.owners.back();
+            cell.entries.pop_back();
+            cell.owners.pop_back();
         }
     }
     inst->in_grid_ = false;
+    --filed_;
 }
 
 void SpatialGrid::update(Instance* inst) {
@@ -82,8 +109,11 @@ void SpatialGrid::update(Instance* inst) {
             if (!same_box(b, inst->grid_box_)) {
                 inst->grid_box_ = b;
                 for (int cy = y0; cy <= y1; ++cy)
-                    for (int cx = x0; cx <= x1; ++cx)
-                        if (Entry* e = find(cx, cy, inst)) e->box = b;
+                    for (int cx = x0; cx <= x1; ++cx) {
+                        Cell& cell = cells_[size_t(cy) * cols_ + cx];
+                        const int i = find(cell, inst);
+                        if (i >= 0) cell.entries[size_t(i)].box = b;
+                    }
             }
             return;
         }

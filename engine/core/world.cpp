@@ -184,6 +184,25 @@ void World::note_moved(Instance* inst) {
 }
 
 void World::flush_moved() {
+    if (moved_.size() >= 64 && moved_.size() * 2 >= grid_.filed()) {
+        // Most of the room moved (a crowd of missiles): every cell is filled
+        // again in one pass, the moved instances with their new boxes and
+        // the others with the boxes they were filed with. Queries do not
+        // depend on the order of a cell's entries.
+        grid_.clear_cells();
+        for (auto& owned : instances_) {
+            Instance* inst = owned.get();
+            if (!inst->active()) continue;
+            if (inst->in_moved_list_)
+                grid_.insert(inst);
+            else if (inst->in_grid_)
+                grid_.refile(inst);
+        }
+        for (Instance* inst : moved_)
+            inst->in_moved_list_ = false;
+        moved_.clear();
+        return;
+    }
     for (Instance* inst : moved_) {
         inst->in_moved_list_ = false;
         if (inst->active()) grid_.update(inst);
@@ -191,22 +210,34 @@ void World::flush_moved() {
     moved_.clear();
 }
 
+Box World::filed_box(const Instance& inst) {
+    // Filed boxes are boxes as they were when filed; once the moved instances
+    // are filed again, an active instance's filed box is its box (an
+    // instance out of the index has an empty one).
+    if (!moved_.empty()) flush_moved();
+    return inst.in_grid_ ? inst.grid_box_ : Box{};
+}
+
 bool World::overlaps(const Instance& a, const Instance& b) const {
     return a.box().overlaps(b.box());
 }
 
 namespace {
-// An answer of a query, kept with its id so that ordering the answers by id
-// reads no instance.
-struct Hit {
-    InstanceId id;
-    Instance* inst;
-};
-void sort_by_id(std::vector<Hit>& hits) {
-    if (hits.size() > 1)
-        std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.id < b.id; });
+// Box::overlaps without its emptiness tests, for a filed box (never empty)
+// against a query's box (tested before the visit).
+inline bool filed_overlaps(const Box& filed, const Box& b) {
+    return filed.left <= b.right && b.left <= filed.right && filed.top <= b.bottom &&
+           b.top <= filed.bottom;
 }
-void hits_out(const std::vector<Hit>& hits, std::vector<Instance*>& out) {
+// Answers of a query are kept with their ids (World::Hit) so that ordering
+// them by id reads no instance; 0 or 1 answers need no sort.
+template <class H>
+void sort_by_id(std::vector<H>& hits) {
+    if (hits.size() > 1)
+        std::sort(hits.begin(), hits.end(), [](const H& a, const H& b) { return a.id < b.id; });
+}
+template <class H>
+void hits_out(const std::vector<H>& hits, std::vector<Instance*>& out) {
     out.resize(hits.size());
     for (size_t i = 0; i < hits.size(); ++i)
         out[i] = hits[i].inst;
@@ -218,10 +249,10 @@ Instance* World::collision_box(const Box& b, const Kind* kind, const Instance* e
     flush_moved();
     Instance* best = nullptr;
     InstanceId best_id = 0;
-    grid_.visit(b, [&](const SpatialGrid::Entry& e) {
-        if (!e.box.overlaps(b) || (best && e.id > best_id)) return;
-        if (e.inst == exclude || !e.kind->is_a(kind) || !e.inst->active()) return;
-        best = e.inst, best_id = e.id;
+    grid_.visit(b, [&](const SpatialGrid::Entry& e, Instance* inst) {
+        if (!filed_overlaps(e.box, b) || (best && e.id > best_id)) return;
+        if (inst == exclude || !e.kind->is_a(kind) || !inst->active()) return;
+        best = inst, best_id = e.id;
     });
     return best;
 }
@@ -231,11 +262,11 @@ void World::collision_box_all(const Box& b, const Kind* kind, const Instance* ex
     out.clear();
     if (!kind || b.empty()) return;
     flush_moved();
-    thread_local std::vector<Hit> hits;
+    std::vector<Hit>& hits = query_scratch_;
     hits.clear();
-    grid_.visit(b, [&](const SpatialGrid::Entry& e) {
-        if (!e.box.overlaps(b) || e.inst == exclude || !e.kind->is_a(kind)) return;
-        if (e.inst->active()) hits.push_back({e.id, e.inst});
+    grid_.visit(b, [&](const SpatialGrid::Entry& e, Instance* inst) {
+        if (!filed_overlaps(e.box, b) || inst == exclude || !e.kind->is_a(kind)) return;
+        if (inst->active()) hits.push_back({e.id, inst});
     });
     sort_by_id(hits);
     hits_out(hits, out);
@@ -256,10 +287,10 @@ Instance* World::position(double px, double py, const Kind* kind, const Instance
     flush_moved();
     Instance* best = nullptr;
     InstanceId best_id = 0;
-    grid_.visit(pb, [&](const SpatialGrid::Entry& e) {
+    grid_.visit(pb, [&](const SpatialGrid::Entry& e, Instance* inst) {
         if (!e.box.contains(px, py) || (best && e.id > best_id)) return;
-        if (e.inst == exclude || !e.kind->is_a(kind) || !e.inst->active()) return;
-        best = e.inst, best_id = e.id;
+        if (inst == exclude || !e.kind->is_a(kind) || !inst->active()) return;
+        best = inst, best_id = e.id;
     });
     return best;
 }
@@ -269,11 +300,11 @@ void World::position_all(double px, double py, const Kind* kind, std::vector<Ins
     Box pb{int(std::floor(px)), int(std::floor(py)), int(std::floor(px)), int(std::floor(py))};
     if (!kind) return;
     flush_moved();
-    thread_local std::vector<Hit> hits;
+    std::vector<Hit>& hits = query_scratch_;
     hits.clear();
-    grid_.visit(pb, [&](const SpatialGrid::Entry& e) {
+    grid_.visit(pb, [&](const SpatialGrid::Entry& e, Instance* inst) {
         if (!e.box.contains(px, py) || !e.kind->is_a(kind)) return;
-        if (e.inst->active()) hits.push_back({e.id, e.inst});
+        if (inst->active()) hits.push_back({e.id, inst});
     });
     sort_by_id(hits);
     hits_out(hits, out);
@@ -314,10 +345,10 @@ Instance* World::collision_line(double x1, double y1, double x2, double y2, cons
     // Long segments cross many cells; walk them cell row by row only through
     // the cells of the segment's bounding box, which the grid visit does.
     InstanceId best_id = 0;
-    grid_.visit(span, [&](const SpatialGrid::Entry& e) {
+    grid_.visit(span, [&](const SpatialGrid::Entry& e, Instance* inst) {
         if (best && e.id > best_id) return;
-        if (e.inst == exclude || !e.kind->is_a(kind) || !e.inst->active()) return;
-        if (segment_hits_box(x1, y1, x2, y2, e.box)) best = e.inst, best_id = e.id;
+        if (inst == exclude || !e.kind->is_a(kind) || !inst->active()) return;
+        if (segment_hits_box(x1, y1, x2, y2, e.box)) best = inst, best_id = e.id;
     });
     return best;
 }
@@ -476,47 +507,46 @@ void World::run_frame(const InputFrame& in) {
     {
         // One query per instance for all the kinds it reacts to; its answers
         // serve each rule in turn until a reaction runs (which may move or
-        // make instances), after which each rule asks again.
+        // make instances), after which each rule asks again. Boxes are the
+        // ones the index holds, which are the instances' own once the moved
+        // ones are filed again.
         std::vector<Instance*> hits;
-        std::vector<SpatialGrid::Entry>& found = contact_scratch_;
+        std::vector<Hit>& found = contact_scratch_;
         size_t n = instances_.size();
         for (size_t i = 0; i < n; ++i) {
             Instance* inst = instances_[i].get();
             if (!inst->active() || inst->kind->contacts.empty()) continue;
             const std::vector<ContactRule>& rules = inst->kind->contacts;
-            flush_moved();
-            const Box box = inst->box();
+            const Box box = filed_box(*inst);
+            const InstanceId self = inst->id;
             found.clear();
-            grid_.visit(box, [&](const SpatialGrid::Entry& e) {
-                if (e.inst == inst || !e.box.overlaps(box)) return;
+            grid_.visit(box, [&](const SpatialGrid::Entry& e, Instance* other) {
+                if (e.id == self || !filed_overlaps(e.box, box)) return;
                 for (const ContactRule& rule : rules)
                     if (e.kind->is_a(rule.other)) {
-                        found.push_back(e);
+                        found.push_back({e.id, other});
                         break;
                     }
             });
             if (found.empty()) continue;
-            if (found.size() > 1)
-                std::sort(found.begin(), found.end(),
-                          [](const SpatialGrid::Entry& a, const SpatialGrid::Entry& b) {
-                              return a.id < b.id;
-                          });
+            sort_by_id(found);
             bool asked = true;  // `found` still answers for inst
             for (const ContactRule& rule : rules) {
                 if (!inst->active()) break;
                 if (asked) {
                     hits.clear();
-                    for (const SpatialGrid::Entry& e : found)
-                        if (e.kind->is_a(rule.other) && e.inst->active()) hits.push_back(e.inst);
+                    for (const Hit& h : found)
+                        if (h.inst->kind->is_a(rule.other) && h.inst->active())
+                            hits.push_back(h.inst);
                 } else {
-                    collision_box_all(inst->box(), rule.other, inst, hits);
+                    collision_box_all(filed_box(*inst), rule.other, inst, hits);
                 }
                 for (Instance* other : hits) {
                     asked = false;
                     if (!inst->active()) break;
                     if (!other->active()) continue;
                     // Both may have moved in an earlier reaction this frame.
-                    if (!inst->box().overlaps(other->box())) continue;
+                    if (!filed_box(*inst).overlaps(filed_box(*other))) continue;
                     rule.fn(*inst, *other);
                 }
             }

@@ -263,6 +263,11 @@ class World {
 
   private:
     friend class Instance;
+    // A query's answer with its id.
+    struct Hit {
+        InstanceId id;
+        Instance* inst;
+    };
     int broadcast_index(int message, void* m);
     // The one kind family answering `message`, or null (none, or several).
     const Kind* sole_answering_family(int message);
@@ -270,6 +275,8 @@ class World {
     const std::vector<Instance*>* by_kind_list_if(const Kind* kind) const;
     void note_moved(Instance* inst);
     void flush_moved();
+    // An active instance's box, read from the index (filing moved ones first).
+    Box filed_box(const Instance& inst);
     void run_phase(const char* name, void (Instance::*fn)());
     void do_room_change(int index, const RoomDef* def);
     void enter_room(const RoomDef* def);
@@ -295,8 +302,9 @@ class World {
     RoomDef hand_def_;  // for start_room_def
     std::vector<InstanceId> placed_;
     std::vector<Instance*> draw_order_;
-    std::vector<size_t> timer_scratch_;                // the timer phase's running list
-    std::vector<SpatialGrid::Entry> contact_scratch_;  // one instance's contact answers
+    std::vector<size_t> timer_scratch_;  // the timer phase's running list
+    std::vector<Hit> contact_scratch_;   // one instance's contact answers
+    std::vector<Hit> query_scratch_;     // the answers of one *_all query (no user code runs)
 };
 
 // Used by game code that has only an instance at hand.
