@@ -148,7 +148,25 @@ void objGlobal::on_begin_step() {
             joypad_state[e * kPadSlots + size_t(s)] =
                 pad.connected && pad_slot_held(pad, s) ? 1 : 0;
     }
+    // The device used last: a key pressed, or a pad plugged in or pressed.
+    const InputFrame& before = world->input.previous();
+    for (int k = 0; k < kKeyCount; ++k)
+        if (in.keys[size_t(k)] && !before.keys[size_t(k)]) last_device = 0;
+    for (int d = 0; d < kMaxPads; ++d) {
+        const PadState& now = in.pads[size_t(d)];
+        const PadState& was = before.pads[size_t(d)];
+        if (!now.connected) continue;
+        bool used = !was.connected;
+        for (int s = 0; s < kPadSlots && !used; ++s)
+            used = pad_slot_held(now, s) && !(was.connected && pad_slot_held(was, s));
+        if (used) last_device = 1 + int(now.family);
+    }
     variable_remask_all(g.global, world->rng);
+}
+
+int input_last_device(const Game& g) {
+    const objGlobal* o = g.world.first<objGlobal>();
+    return o ? o->last_device : -1;
 }
 
 void objGlobal::on_step() {

@@ -58,6 +58,9 @@ class objGlobal : public Instance {
     int mouse_hide_delay = 0;
     int mouse_hide_enabled = 1;
     int mouse_hidden = 0;
+    // What the player used last, for the glyphs of the input guides: -1
+    // nothing yet, 0 the keyboard, 1 + PadFamily a pad of that family.
+    int last_device = -1;
 
     void on_create() override;
     // The pads' slots are read first; then every protected value is masked
@@ -73,7 +76,7 @@ class objGlobal : public Instance {
     ZK_FIELDS(objGlobal, draw_x, draw_y, draw_width, draw_height, joypad_count, joypad_index,
               joypad_state, joypad_type, joypad_buttons, current_screen, current_orientation,
               mouse_previous_x, mouse_previous_y, mouse_hide_delay, mouse_hide_enabled,
-              mouse_hidden);
+              mouse_hidden, last_device);
 };
 
 // Whether the platform has pads at all (phones read touches only).
@@ -88,6 +91,10 @@ std::pair<int, int> view_initialize(Game& g, int width, int height);
 // 288 n x 360 n) or the display (elsewhere), with the phone's safe-area
 // paddings, and tells the platform. The first call spawns objGlobal.
 void screen_mode_refresh(Game& g);
+
+// The device the player used last (objGlobal's last_device; -1 before it
+// exists or before anything was used).
+int input_last_device(const Game& g);
 
 // The hold the pads are in now (objGlobal's; 0 before it exists).
 int pad_hold(const Game& g);

@@ -62,10 +62,15 @@ constexpr int kPadAxisCount = int(PadAxis::Count);
 constexpr int kMaxPads = 4;
 constexpr int kMaxTouches = 5;
 
+// Which maker's button marks a pad carries, for the on-screen guides only
+// (its buttons are read by position whatever the marks).
+enum class PadFamily : uint8_t { Standard, PlayStation, Nintendo };
+
 struct PadState {
     bool connected = false;
     std::array<bool, kPadButtonCount> buttons{};
     std::array<float, kPadAxisCount> axes{};  // sticks -1..1 (y down), triggers 0..1
+    PadFamily family = PadFamily::Standard;
 };
 
 struct TouchPoint {

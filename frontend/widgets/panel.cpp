@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/display/screen_mode.h"
 #include "core/localisation/fonts.h"
 #include "frontend/draw/text_shadowed.h"
 #include "frontend/widgets/ui_input.h"
@@ -59,6 +60,22 @@ int input_guide_back_glyph(const Globals& g) {
 
 const Sprite* input_guide_sprite(Game& g) {
     if (ui_is_switch(g.global)) return g.sprites.find("sprUIInputGuideConsole");
+    // The marks of what the player used last; a Nintendo pad's south and
+    // east buttons carry the console's B and A.
+    switch (input_last_device(g)) {
+        case 0:
+            return g.sprites.find("sprUIInputGuide");
+        case 1 + int(PadFamily::Standard):
+            return g.sprites.find("sprUIInputGuidePad");
+        case 1 + int(PadFamily::PlayStation):
+            if (const Sprite* s = g.sprites.find("sprUIInputGuidePadPS")) return s;
+            return g.sprites.find("sprUIInputGuidePad");
+        case 1 + int(PadFamily::Nintendo):
+            return g.sprites.find("sprUIInputGuideConsole");
+        default:
+            break;
+    }
+    // Nothing used yet: a pad's marks while one is plugged in.
     for (const PadState& p : g.world.input.current().pads)
         if (p.connected) return g.sprites.find("sprUIInputGuidePad");
     return g.sprites.find("sprUIInputGuide");

@@ -380,6 +380,24 @@ void SdlPlatform::add_pad(int device_index) {
     *slot = Pad{};
     slot->controller = c;
     slot->id = id;
+    switch (SDL_GameControllerGetType(c)) {
+        case SDL_CONTROLLER_TYPE_PS3:
+        case SDL_CONTROLLER_TYPE_PS4:
+        case SDL_CONTROLLER_TYPE_PS5:
+            slot->family = PadFamily::PlayStation;
+            break;
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_PRO:
+#if SDL_VERSION_ATLEAST(2, 24, 0)
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_LEFT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_RIGHT:
+        case SDL_CONTROLLER_TYPE_NINTENDO_SWITCH_JOYCON_PAIR:
+#endif
+            slot->family = PadFamily::Nintendo;
+            break;
+        default:
+            slot->family = PadFamily::Standard;
+            break;
+    }
     log("pad " + std::to_string(index + 1) + " connected: " + label +
         (SDL_GameControllerHasRumble(c) ? " (rumbles)" : ""));
 }
@@ -558,6 +576,7 @@ InputFrame SdlPlatform::poll_input() {
         // removed; its slot then frees for the next pad.
         if (!p.controller || !SDL_GameControllerGetAttached(p.controller)) continue;
         s.connected = true;
+        s.family = p.family;
         // Rumble plays out by game frames, like everything the game asks for.
         if (!p.rumble.empty()) advance_rumble(p);
         for (const PadButtonBinding& b : kPadButtonBindings)

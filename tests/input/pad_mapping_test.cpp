@@ -15,6 +15,7 @@
 #include "core/input/input.h"
 #include "core/input/pad_mapping.h"
 #include "core/services.h"
+#include "frontend/widgets/panel.h"
 #include "platform/headless/headless_platform.h"
 #include "services/rumble/rumble.h"
 #include "tests/support/headless_game.h"
@@ -262,6 +263,13 @@ TEST(Keys, EscapeIsBackEverywhereAndBackspaceOnlyOnPhones) {
 TEST(Cursor, HidesAfterThreeSecondsStillAndComesBackWhenMoved) {
     PadGame h;
     ASSERT_TRUE(h.booted);
+    // A room where nothing moves the view.
+    RoomDef room;
+    room.name = "rmCursorTest";
+    room.width = kViewWidth;
+    room.height = kViewHeight;
+    h.game->world.start_room_def(room);
+    h.run(1);
     InputFrame f;
     f.mouse_x = 700;
     f.mouse_y = 300;
@@ -272,6 +280,37 @@ TEST(Cursor, HidesAfterThreeSecondsStillAndComesBackWhenMoved) {
     f.mouse_x = 710;
     h.run(1, f);
     EXPECT_TRUE(h.platform->cursor_visible());
+}
+
+TEST(GuideGlyphs, FollowTheDeviceUsedLast) {
+    PadGame h;
+    ASSERT_TRUE(h.booted);
+    auto strip = [&] { return input_guide_sprite(*h.game)->name; };
+    EXPECT_EQ(strip(), "sprUIInputGuide");
+    struct Step {
+        const char* what;
+        PadFamily family;
+        bool pad_press, key_press;
+        const char* want;
+    };
+    const Step steps[] = {
+        {"a PlayStation pad pressed", PadFamily::PlayStation, true, false, "sprUIInputGuidePadPS"},
+        {"a key pressed", PadFamily::PlayStation, false, true, "sprUIInputGuide"},
+        {"a standard pad pressed", PadFamily::Standard, true, false, "sprUIInputGuidePad"},
+        {"a Nintendo pad pressed", PadFamily::Nintendo, true, false, "sprUIInputGuideConsole"},
+    };
+    for (const Step& st : steps) {
+        InputFrame idle;
+        idle.pads[0].connected = true;
+        idle.pads[0].family = st.family;
+        h.run(2, idle);
+        InputFrame f = idle;
+        if (st.pad_press) f.pads[0].buttons[int(PadButton::A)] = true;
+        if (st.key_press) f.keys[int(Key::Down)] = true;
+        h.run(1, f);
+        h.run(1, idle);
+        EXPECT_EQ(strip(), st.want) << st.what;
+    }
 }
 
 // [SECTION] rumble

@@ -100,6 +100,8 @@ def main():
     story_menu.build()
     import letterbox  # noqa: E402  (the letterbox bars' walls)
     letterbox.build()
+    import guide_glyphs  # noqa: E402  (the input guide's PlayStation-style strip)
+    guide_glyphs.build()
     write_table()
     print(f"{len(A.WRITTEN)} sprites written to {os.path.relpath(A.SPRITES, A.ROOT)}")
 
