@@ -290,3 +290,53 @@ TEST(Backdrop, RisesIntoPlaceAndItsCyclesWrap) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+// From the title to each of the main menu's screens and back with the back
+// key: the menu comes back with the focus on the button that was used.
+TEST(MainMenu, EveryScreenLeftWithBackReturnsToItsButton) {
+    struct Case {
+        const char* what;
+        int downs;  // presses of Down before confirming
+        const char* back;
+    } cases[] = {
+        {"story mode, Escape", 0, "escape"},
+        {"Challenge mode, Escape", 1, "escape"},
+        {"settings, Escape", 2, "escape"},
+        {"settings, the back letter", 2, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::MenuRun m;
+        ASSERT_TRUE(m.ok);
+        m.w().start_room(m.g().room_index("rmMenu"));
+        m.run(kIntro + 5);
+        m.press(0, "enter");
+        ASSERT_GE(m.run_until([&] { return m.w().first<objMenu>() != nullptr; }, 100), 0);
+        m.run(6);
+        for (int i = 0; i < c.downs; ++i) {
+            m.press(0, "down");
+            m.run(8);
+        }
+        objMenu* menu = m.w().first<objMenu>();
+        const InstanceId want_slot[] = {menu->button_story_mode, menu->button_challenge_mode,
+                                        menu->button_settings};
+        ASSERT_EQ(button_hovered(m.w()), want_slot[c.downs]);
+        m.press(0, "enter");
+        m.run(10);
+        ASSERT_EQ(m.w().first<objMenu>(), nullptr) << "the screen took the menu's place";
+        m.press(0, c.back);
+        ASSERT_GE(m.run_until([&] { return m.w().first<objMenu>() != nullptr; }, 60), 0)
+            << "Back never led to the main menu";
+        menu = m.w().first<objMenu>();
+        EXPECT_EQ(menu->depth, -2) << "at the depth of the screen it replaced";
+        const InstanceId want[] = {menu->button_story_mode, menu->button_challenge_mode,
+                                   menu->button_settings};
+        EXPECT_EQ(button_hovered(m.w()), want[c.downs]);
+    }
+}
+
+}  // namespace
+}  // namespace zk
