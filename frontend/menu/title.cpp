@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/audio/audio.h"
+#include "core/display/screen_mode.h"
+#include "core/input/pad_mapping.h"
 #include "core/localisation/fonts.h"
 #include "core/localisation/language_table.h"
 #include "engine/core/world.h"
@@ -49,16 +51,13 @@ Usable usable_rect(const Game& g, const View& v) {
             v.y + v.height - 10 - G.screen_padding_bottom};
 }
 
-// The console's two shoulder buttons, L and R (the virtual codes -10005 and
-// -10006 of the ordinary hold), both held on one pad or across two.
-bool shoulders_held(const InputState& in) {
-    bool left = false, right = false;
-    for (const PadState& pad : in.current().pads) {
-        if (!pad.connected) continue;
-        left = left || pad.buttons[int(PadButton::LB)];
-        right = right || pad.buttons[int(PadButton::RB)];
-    }
-    return left && right;
+// The console's two shoulder buttons, L and R: the virtual codes -10005 and
+// -10006 under the pads' hold (a Joy-Con held sideways maps neither), held
+// on one pad or across two.
+bool shoulders_held(const Game& g, const InputState& in) {
+    const int hold = pad_hold(g);
+    return pad_code_held(in.current(), hold, kVirtualSteerLeftShoulder) &&
+           pad_code_held(in.current(), hold, kVirtualSteerRightShoulder);
 }
 
 // A touch, or the mouse's left button, that went down in this frame.
@@ -229,7 +228,7 @@ bool objTitle::start_pressed() {
     if (ui_is_phone(G)) return pointer_pressed(g);
     if (ui_key_pressed(in, Key::Enter)) return true;
     // The console's two shoulder buttons held together, tested every frame.
-    return ui_is_switch(G) && shoulders_held(in);
+    return ui_is_switch(G) && shoulders_held(g, in);
 }
 
 std::string objTitle::prompt_text() {
