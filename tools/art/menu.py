@@ -148,7 +148,11 @@ def card_studio():
     piece = A.canvas(LW, LH)
     ys, xs = np.nonzero(m)
     for (y, x) in zip(ys, xs):
-        A.put(piece, 86 + int(x), 22 + int(y), "1")
+        A.put(piece, 86 + int(x), 22 + int(y), "3")
+    # the wings' upper edges catch the moonlight
+    for (y, x) in zip(ys, xs):
+        if y == 0 or not m[y - 1, x]:
+            A.put(piece, 86 + int(x), 22 + int(y), "5")
     A.paste(img, A.outline(piece, "k"), 0, 0)
     caption(img, "NIGHTJAR", 3, LW // 2, 60, ["b", "b", "s", "d"], bevel="W")
     small_caption(img, "WORKS", LW // 2, 90, "6")
