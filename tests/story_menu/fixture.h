@@ -98,6 +98,19 @@ class StoryMenu : public ::testing::Test {
         key_event(k, false, polls + hold);
         run(hold + after);
     }
+    // The same with a pad's button.
+    void pad_press(PadButton b, int hold = 1, int after = 4) {
+        InputEvent e;
+        e.type = InputEvent::Type::PadButton;
+        e.button = b;
+        e.frame = uint64_t(polls);
+        e.down = true;
+        platform->script().add(e);
+        e.frame = uint64_t(polls + hold);
+        e.down = false;
+        platform->script().add(e);
+        run(hold + after);
+    }
     void presses(std::initializer_list<Key> keys) {
         for (Key k : keys)
             press(k);

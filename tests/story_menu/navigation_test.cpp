@@ -154,3 +154,51 @@ TEST_F(StoryNavigation, EveryScreenIsLeftWithTheBackKeysOnEveryPlatform) {
 
 }  // namespace
 }  // namespace zk::test
+
+namespace zk::test {
+namespace {
+
+// A player with a pad alone: a new game through the slots and the mode
+// choice, a slot deleted, stage select opened and left.
+TEST_F(StoryMenu, APadAloneReachesAndLeavesEveryStoryScreen) {
+    fill_slot(0, floor_id_of_tower(2));
+    objStoryMode* s = open_story();
+    // The first slot's bin, held with the south face button.
+    pad_press(PadButton::DpRight);
+    EXPECT_EQ(hovered(), s->button_delete[0]);
+    pad_press(PadButton::A, objStoryModeDeleteButton::kHoldFrames, kSettle);
+    EXPECT_EQ(G().save_stage[0], -1);
+    EXPECT_EQ(hovered(), s->button_slot[0]);
+    // Stage select and back with the east face button.
+    pad_press(PadButton::DpDown);
+    pad_press(PadButton::DpDown);
+    pad_press(PadButton::DpDown);
+    EXPECT_EQ(hovered(), s->button_select_stage);
+    pad_press(PadButton::A);
+    ASSERT_NE(stage_select(), nullptr);
+    pad_press(PadButton::B);
+    EXPECT_EQ(stage_select(), nullptr);
+    s = story();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(hovered(), s->button_select_stage);
+    // A new game in the third slot, Normal.
+    pad_press(PadButton::DpUp);
+    EXPECT_EQ(hovered(), s->button_slot[2]);
+    pad_press(PadButton::A);
+    ASSERT_NE(mode_choice(), nullptr);
+    pad_press(PadButton::B);
+    ASSERT_NE(story(), nullptr) << "the east button backs out of the mode choice";
+    s = story();
+    pad_press(PadButton::DpDown);
+    pad_press(PadButton::DpDown);
+    pad_press(PadButton::A);
+    ASSERT_NE(mode_choice(), nullptr);
+    EXPECT_EQ(mode_choice()->index, 2);
+    pad_press(PadButton::A, 1, 0);
+    EXPECT_EQ(G().save_stage[2], floor_id_of_tower(1));
+    EXPECT_EQ(G().save_mode[2], 0);
+    EXPECT_EQ(run_until_room_changes(), "rmCutscene");
+}
+
+}  // namespace
+}  // namespace zk::test
