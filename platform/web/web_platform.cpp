@@ -111,7 +111,8 @@ void WebPlatform::touch(int id, double x, double y, int phase) {
         // (the headless runner's scripts do the same with finger 0).
         if (touches_.active() == 0) mouse_finger_ = id;
         if (!touches_.down(id, dx, dy))
-            log("more than " + std::to_string(kMaxTouches) + " touch points; the others are ignored");
+            log("more than " + std::to_string(kMaxTouches) +
+                " touch points; the others are ignored");
     } else if (phase == 1) {
         touches_.move(id, dx, dy);
     } else {
