@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "core/replay/recorder.h"
 #include "platform/line_feed.h"
 
 namespace zk {
@@ -210,6 +211,12 @@ constexpr uint64_t kFeedInterval = 6;
 // Frames between two tries to reach the split tool.
 constexpr int kFeedRetryFrames = 180;
 
+// A replay played back is timed (the HUD shows it) but is no run of the
+// player's: it sets no best and leaves the files alone.
+bool playing_back(const Game& g) {
+    return g.replay_recorder && !g.replay_recorder->enabled;
+}
+
 bool can_write(Game& g) {
     return !g.platform.save_dir().empty() && g.platform.saving_off_reason().empty();
 }
@@ -259,7 +266,7 @@ const PersonalBests& RunTimer::bests(Game& g) {
 
 void RunTimer::store(Game& g) {
     store_pending_ = false;
-    if (!can_write(g)) return;
+    if (!can_write(g) || playing_back(g)) return;
     std::ostringstream last;
     last << "# The last run: floor " << floor_id_ << ", " << ending_ << ", " << frames_
          << " frames (" << run_time_text(frames_) << ")\n# KIND FRAME NAME\n";
@@ -299,7 +306,8 @@ void RunTimer::run_started(Game& g) {
     last_story_floor_ = story_floor_ && !tower.empty() && tower.back() == f;
     // A story slot just begun (no time played in it yet) starts its clock.
     bool fresh_story = false;
-    if (story_floor_ && tower.front() == f && G.save_status_time[size_t(slot_)] == 0) {
+    if (story_floor_ && tower.front() == f && G.save_status_time[size_t(slot_)] == 0 &&
+        !playing_back(g)) {
         bests_.story_slots[slot_] = 0;
         fresh_story = true;
     }
@@ -337,12 +345,12 @@ void RunTimer::run_ended(Game& g, const std::string& reason) {
         feed(g, "setgametime " + run_time_feed_text(base + frames_));
         feed(g, "split");
         auto it = bests_.floors.find(floor_id_);
-        if (it == bests_.floors.end() || frames_ < it->second.frames) {
+        if (!playing_back(g) && (it == bests_.floors.end() || frames_ < it->second.frames)) {
             bests_.floors[floor_id_] = FloorBest{uint32_t(frames_), splits_};
             last_best_ = true;
         }
     }
-    if (story_floor_) {
+    if (story_floor_ && !playing_back(g)) {
         uint64_t& story = bests_.story_slots[slot_];
         story += frames_;
         if (reason == "clear" && last_story_floor_) {

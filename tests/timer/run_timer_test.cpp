@@ -23,6 +23,7 @@
 #include "core/floors/floor_registry.h"
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
+#include "core/replay/recorder.h"
 #include "core/timer/run_timer.h"
 #include "enemies/regular.h"
 #include "frontend/pause/pause.h"
@@ -164,10 +165,10 @@ class TimedRun {
         return game->world.room() != before;
     }
     // Until the run's first room plays, with the hero in it.
-    bool reach_play(int limit = 600) {
+    bool reach_play(int limit = 600, bool need_hero = true) {
         for (int i = 0; i < limit; ++i) {
             if (game->speedrun_timer && game->speedrun_timer->running() &&
-                game->world.count<objPlayer>() > 0)
+                (!need_hero || game->world.count<objPlayer>() > 0))
                 return true;
             step();
         }
@@ -328,6 +329,41 @@ TEST(RunTimer, ABossFallAndAFloorClearSplitAndTheClearKeepsTheBest) {
     }
 }
 
+TEST(RunTimer, AStorysTimeAddsEveryRunOfItsSlotDeathsIncludedUntilTheLastFloor) {
+    const std::string dir = scratch();
+    uint64_t total = 0;
+    // The first tower floor dies once and is cleared, the last is cleared.
+    struct Step {
+        int floor;
+        bool clear;
+    } steps[] = {{101, false}, {101, true}, {1301, true}};
+    for (const Step& s : steps) {
+        TimedRun r(s.floor, dir);
+        r.session->story_slot_after_boot = 0;
+        // (The story's last floor is timed whether or not its room is built.)
+        ASSERT_TRUE(r.reach_play(600, false)) << s.floor;
+        for (int i = 0; i < 30; ++i)
+            r.step();
+        if (s.clear) {
+            stage_clear(*r.game);  // saves the slot's play time
+        } else {
+            game_over(*r.game);
+            r.game->save_profile();  // as the hero's death does
+        }
+        r.step();
+        total += r.timer().frames();
+        const PersonalBests b = run_timer_parse_bests(slurp(dir + "/splits/personal-bests.txt"));
+        if (s.floor == 1301) {
+            EXPECT_EQ(b.story, total) << "the whole story, the death's run included";
+            EXPECT_EQ(b.story_slots.count(0), 0u) << "a finished story starts no further time";
+        } else {
+            ASSERT_EQ(b.story_slots.count(0), 1u);
+            EXPECT_EQ(b.story_slots.at(0), total);
+            EXPECT_EQ(b.story, 0u);
+        }
+    }
+}
+
 TEST(RunTimer, AGameInMemoryWritesNoFiles) {
     TimedRun r(101);
     ASSERT_TRUE(r.reach_play());
@@ -337,6 +373,23 @@ TEST(RunTimer, AGameInMemoryWritesNoFiles) {
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_NE(r.platform->read_save_file("splits/personal-bests.txt", bytes, error), FileState::Ok);
+}
+
+TEST(RunTimer, AReplayPlayedBackIsTimedButSetsNoBest) {
+    const std::string dir = scratch();
+    TimedRun r(101, dir);
+    // What playback does to the recorder: a replay is no run of its own.
+    replay_recorder(*r.game).enabled = false;
+    ASSERT_TRUE(r.reach_play());
+    for (int i = 0; i < 20; ++i)
+        r.step();
+    EXPECT_GT(r.timer().frames(), 20u);
+    stage_clear(*r.game);
+    r.step();
+    ASSERT_EQ(r.timer().splits().size(), 1u);
+    EXPECT_FALSE(r.timer().last_run_was_best());
+    EXPECT_TRUE(r.timer().bests(*r.game).floors.empty());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/splits/personal-bests.txt"));
 }
 
 TEST(RunTimer, TheFeedStartsTheToolsTimerSetsGameTimeAndSplits) {
