@@ -13,6 +13,7 @@
 #include "core/game_flow/game_flow.h"
 #include "core/state_key.h"
 #include "enemies/enemy_base.h"
+#include "enemies/missiles.h"
 #include "engine/core/world.h"
 #include "play/results/game_over.h"
 #include "player/aftermath.h"
@@ -89,6 +90,13 @@ int boss_hp_left(World& w) {
     return hp;
 }
 
+// True if some lit plain core can be seen.
+bool lit_core_shown(World& w) {
+    bool shown = false;
+    w.with<objCore>([&](objCore& c) { shown = shown || (c.lit() && c.visible); });
+    return shown;
+}
+
 // Runs one frame of play without drawing or sound.
 void step(Game& g, Action a, bool damage) {
     g.world.run_frame(input_for(a));
@@ -116,6 +124,7 @@ struct Record {
     Action action;
     int frames;
     int hits;
+    long missile_frames;  // enemy missiles alive, summed over the route's frames so far
 };
 
 }  // namespace
@@ -190,6 +199,11 @@ ValidationResult validate_room_def(Game& g, const RoomDef& def, const ValidatorO
     return search(g, def.name, opts);
 }
 
+ValidationResult validate_current_room(Game& g, const ValidatorOptions& opts) {
+    RestoreAfter restore(g);
+    return search(g, g.world.room_name(), opts);
+}
+
 namespace {
 // How long the hero is still invincible, in steps of half a second: a state
 // with more of it left can pass where one without cannot.
@@ -250,7 +264,25 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
         const int boss_left = boss_hp_left(g.world);
         double best = 1e9;
         double hx = hero.x + 10, hy = hero.y - 15;
-        if (lit > 0) {
+        // While every lit plain core is hidden (the floor-8 boss's arenas
+        // bury theirs until its last set), the room is played through its
+        // coloured sets: every lit coloured core, shown or still behind its
+        // block, is a strike to land first (so that clearing a set, which
+        // shows the next, never looks like a step back), and the nearest one
+        // in sight is the target.
+        int sets_left = 0;
+        if (lit > 0 && !lit_core_shown(g.world)) {
+            g.world.with<objColorCoreP>([&](objColorCoreP& c) {
+                if (!c.lit()) return;
+                ++sets_left;
+                if (c.visible)
+                    best = std::min(best, std::hypot(c.centre_x() - hx, c.centre_y() - hy));
+            });
+            if (best == 1e9) sets_left = 0;  // none in sight: steer by the plain cores
+        }
+        if (sets_left > 0) {
+            // steering by the sets
+        } else if (lit > 0) {
             g.world.with<objCore>([&](objCore& c) {
                 if (c.lit())
                     best = std::min(best, std::hypot(c.centre_x() - hx, c.centre_y() - hy));
@@ -263,11 +295,11 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
             });
             if (best == 1e9) best = 400;  // the door waits on something else (a boss)
         }
-        return (lit + boss_left) * 2000.0 + best + frames * 0.25 +
+        return (lit + boss_left + sets_left) * 2000.0 + best + frames * 0.25 +
                (opts.damage ? hits * opts.hit_cost : 0);
     };
 
-    records.push_back({-1, kNone, opts.start_delay, gl.hit_count - hits_before});
+    records.push_back({-1, kNone, opts.start_delay, gl.hit_count - hits_before, 0});
     states.push_back(std::make_unique<GameSnapshot>());
     g.save_state(*states.back());
     open.push({score(*p0.hero, records[0].frames, records[0].hits), 0});
@@ -286,11 +318,13 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
             g.load_state(*state);
             const Record parent = records[n.index];
             int frames = parent.frames;
+            long missiles = parent.missile_frames;
             Probe p;
             bool finished = false;
             for (int f = 0; f < opts.decision_frames; ++f) {
                 step(g, a, opts.damage);
                 ++frames;
+                missiles += g.world.count<objEnmis>();
                 p = probe(g);
                 if (p.dead || p.through_door || g.world.pending_room() >= 0 ||
                     (doorless && doorless_room_won(g, p, res.cores))) {
@@ -306,13 +340,13 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
                 continue;
             }
             if (finished && !p.dead) {
-                records.push_back({n.index, a, frames, hits});
+                records.push_back({n.index, a, frames, hits, missiles});
                 goal = int(records.size()) - 1;
                 break;
             }
             if (finished || !p.hero || frames > opts.max_route_frames) continue;
             if (!visit(hits, *p.hero)) continue;
-            records.push_back({n.index, a, frames, hits});
+            records.push_back({n.index, a, frames, hits, missiles});
             states.push_back(std::make_unique<GameSnapshot>());
             g.save_state(*states.back());
             open.push({score(*p.hero, frames, hits), int(records.size()) - 1});
@@ -332,6 +366,8 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
     res.ok = true;
     res.route_frames = records[goal].frames;
     res.route_hits = records[goal].hits;
+    const int searched = records[goal].frames - opts.start_delay;
+    res.route_missiles = searched > 0 ? double(records[goal].missile_frames) / searched : 0;
     // Rebuild the route as an input script.
     std::vector<Action> actions;
     for (int i = goal; records[i].parent >= 0; i = records[i].parent)

@@ -59,8 +59,9 @@ struct ValidationResult {
     std::string reason;    // why it failed
     int route_frames = 0;  // length of the route found
     int route_hits = 0;    // hits the hero takes along it (fewer than hit_points with damage on)
-    int cores = 0;         // plain cores in the room at its start
-    int expansions = 0;    // search nodes expanded
+    double route_missiles = 0;  // enemy missiles alive on an average frame of the route
+    int cores = 0;              // plain cores in the room at its start
+    int expansions = 0;         // search nodes expanded
     // The route as an input script (FRAME KEY down|up lines), frames counted
     // from the room's first frame.
     std::string script;
@@ -77,5 +78,10 @@ bool validator_boot(Game& g, std::string& error);
 ValidationResult validate_room(Game& g, int room_index, const ValidatorOptions& opts = {});
 // Validates a room made by hand (tests, room files outside the order).
 ValidationResult validate_room_def(Game& g, const RoomDef& def, const ValidatorOptions& opts = {});
+// Searches a route from this moment of the room in play (a game entering
+// it through its floor's flow), as the hero stands: no hit points reset, the
+// room not restarted. The route's frames count from the next frame. The
+// game is left as it was.
+ValidationResult validate_current_room(Game& g, const ValidatorOptions& opts = {});
 
 }  // namespace zk
