@@ -985,6 +985,20 @@ TEST_F(SpinnerRoomTest, Stage15HangsTwoRingsOnItsFifthEntity) {
     EXPECT_NE(spin[0]->dir, spin[4]->dir);
 }
 
+// The room itself: its fifth entity is the keeper the rings turn round.
+TEST_F(SpinnerRoomTest, Stage15sOwnLayoutPutsTheRingsOnItsKeeper) {
+    RoomDef d = arena_def("rm5FStage15");
+    ASSERT_GT(d.entities.size(), size_t(kStage15Centre));
+    EXPECT_EQ(d.entities[size_t(kStage15Centre)].kind, "objEn0");
+    game.global.reset_to_boot_defaults(game.world.rng);
+    game.world.start_room_def(d);
+    Instance* keeper = game.world.placed_entity(kStage15Centre);
+    ASSERT_NE(keeper, nullptr);
+    int rings = 0;
+    game.world.with<objEnmis_spin>([&](objEnmis_spin& s) { rings += s.p == keeper->id; });
+    EXPECT_EQ(rings, 8);
+}
+
 // Any other room keeps its placed things bare.
 TEST_F(SpinnerRoomTest, OtherRoomsGetNoRings) {
     RoomDef d;
