@@ -244,7 +244,7 @@ bool Renderer::blit_prepared(const FrameRuns& runs, const Image& img, double tx,
     if (!std::isfinite(tx) || !std::isfinite(ty)) return true;  // draw_quad draws nothing
     if (bilinear_ && (tx != ffloor(tx) || ty != ffloor(ty))) return false;
     if (std::fabs(tx) > 1e9 || std::fabs(ty) > 1e9) return true;
-    finish_base_clear();
+    if (base_clear_pending_) finish_base_clear();
     blit_runs(runs, img, int(fceil(tx - 0.5)), int(fceil(ty - 0.5)));
     return true;
 }
@@ -281,6 +281,12 @@ void Renderer::quad_blit(const Quad& q, int dx, int dy, const Corners& colours) 
     if (dst.empty()) return;
     int sx = q.left + (dst.x - dx), sy = q.top + (dst.y - dy);
     Image& out = target_->image();
+    if (plain && blend_ == BlendMode::Replace && dst.x == 0 && sx == 0 && dst.w == out.w &&
+        q.img->w == out.w) {
+        // Whole rows of both pictures (an opaque layer over the view): one block.
+        std::memcpy(out.at(0, dst.y), q.img->at(0, sy), size_t(dst.w) * size_t(dst.h) * 4);
+        return;
+    }
     if (!plain) span_.resize(size_t(dst.w) * 4);
     for (int r = 0; r < dst.h; ++r) {
         const uint8_t* src = q.img->at(sx, sy + r);

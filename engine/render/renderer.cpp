@@ -179,9 +179,7 @@ Renderer::Corners Renderer::make_corners(Colour c, double alpha) const {
 namespace {
 // A picture whose byte count matches its size; anything else is not drawn
 // (reported once) rather than read past its end.
-bool well_formed(const Image& img) {
-    if (img.empty()) return false;
-    if (img.rgba.size() >= size_t(img.w) * size_t(img.h) * 4) return true;
+[[gnu::noinline]] bool report_malformed(const Image& img) {
     static bool reported = false;
     if (!reported) {
         reported = true;
@@ -190,9 +188,15 @@ bool well_formed(const Image& img) {
     }
     return false;
 }
-}  // namespace
+inline bool well_formed(const Image& img) {
+    if (img.empty()) return false;
+    if (img.rgba.size() >= size_t(img.w) * size_t(img.h) * 4) return true;
+    return report_malformed(img);
+}
 
-const Image* Renderer::frame_image(const Sprite& spr, double frame) const {
+// The frame drawn for a frame number (Renderer::frame_image), inline for the
+// drawing calls of this file.
+inline const Image* frame_of(const Sprite& spr, double frame) {
     int n = spr.frame_count();
     if (n <= 0) return nullptr;
     if (frame >= 0 && frame < n) {  // the usual case, without the wrap
@@ -204,6 +208,11 @@ const Image* Renderer::frame_image(const Sprite& spr, double frame) const {
     int i = std::clamp(int(f), 0, n - 1);
     const Image* img = &spr.frames[size_t(i)];
     return well_formed(*img) ? img : nullptr;
+}
+}  // namespace
+
+const Image* Renderer::frame_image(const Sprite& spr, double frame) const {
+    return frame_of(spr, frame);
 }
 
 void Renderer::draw_image(const Image& img, int left, int top, int w, int h, const Affine& place,
@@ -228,7 +237,7 @@ void Renderer::draw_sprite(const Sprite& spr, double frame, double x, double y) 
 
 void Renderer::draw_sprite_ext(const Sprite& spr, double frame, double x, double y, double xscale,
                                double yscale, double angle, Colour tint, double alpha) {
-    const Image* img = frame_image(spr, frame);
+    const Image* img = frame_of(spr, frame);
     if (!img) return;
     Quad q;
     q.img = img, q.w = img->w, q.h = img->h;

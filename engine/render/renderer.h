@@ -299,8 +299,11 @@ class Renderer {
     // A prepared frame at target offset (tx, ty), unturned, unscaled, untinted,
     // in normal or additive blending; the same bytes as draw_quad. False (and
     // nothing drawn) when the offset needs the general path.
-    bool blit_prepared(const FrameRuns& runs, const Image& img, double tx, double ty);
-    void blit_runs(const FrameRuns& runs, const Image& img, int dx, int dy);
+    // Both are internal to the library, so that the calls to them are direct.
+    [[gnu::visibility("hidden")]] bool blit_prepared(const FrameRuns& runs, const Image& img,
+                                                     double tx, double ty);
+    [[gnu::visibility("hidden")]] void blit_runs(const FrameRuns& runs, const Image& img, int dx,
+                                                 int dy);
     void quad_general(const Quad& q, const Affine& m, const Corners& colours);
     void fill_triangle(Point p0, Point p1, Point p2, Rgba c0, Rgba c1, Rgba c2);
     void blend_span(uint8_t* dst, const uint8_t* src, int n) const;
