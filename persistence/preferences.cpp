@@ -32,6 +32,7 @@ struct Entry {
 constexpr Entry kEntries[] = {
     {"scaling", &Preferences::scaling, 0, kScalingModes - 1},
     {"rumble", &Preferences::rumble, 0, 1},
+    {"vsync", &Preferences::vsync, 0, 1},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 //     # Zarkenly preferences
 //     scaling = 0
 //     rumble = 1
+//     vsync = 1
 //
 // Unknown names and bad values are skipped and reported; whatever is not in
 // the file keeps its default, so a missing or damaged file is no harm.
@@ -34,6 +35,7 @@ constexpr int kScalingModes = 3;
 struct Preferences {
     int scaling = kScalingInteger;
     int rumble = 1;  // 1: pads that can rumble do
+    int vsync = 1;   // 1: the desktop waits for the display's refresh to show a picture
     bool operator==(const Preferences&) const = default;
 };
 

@@ -88,6 +88,8 @@ class Platform {
     // How the picture fills a window it is no whole multiple of
     // (ScreenScaling: 0 the largest whole-number scale, 1 fit, 2 stretch).
     virtual void set_scaling(int mode) {}
+    // Whether presenting waits for the display's refresh.
+    virtual void set_vsync(bool on) {}
     // The pictures of the letterbox bars left and right of the picture,
     // drawn stretched and smoothed into them; empty images: plain black.
     virtual void set_letterbox(const Image& left, const Image& right) {}

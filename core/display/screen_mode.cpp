@@ -89,6 +89,7 @@ void screen_mode_refresh(Game& g) {
     }
     p.set_screen_mode(G.runtime_type == kRuntimeDesktop ? G.screen_mode : 0, vw, vh);
     p.set_scaling(g.preferences.scaling);
+    p.set_vsync(g.preferences.vsync != 0);
 }
 
 // [SECTION] objGlobal
@@ -148,10 +149,12 @@ void objGlobal::on_begin_step() {
             joypad_state[e * kPadSlots + size_t(s)] =
                 pad.connected && pad_slot_held(pad, s) ? 1 : 0;
     }
-    // The device used last: a key pressed, or a pad plugged in or pressed.
+    // The device used last: one of the game's keys pressed, or a pad
+    // plugged in or pressed (the debug keys say nothing of the player).
     const InputFrame& before = world->input.previous();
     for (int k = 0; k < kKeyCount; ++k)
-        if (in.keys[size_t(k)] && !before.keys[size_t(k)]) last_device = 0;
+        if (in.keys[size_t(k)] && !before.keys[size_t(k)] && code_for_key(Key(k)) != kKeyCodeNone)
+            last_device = 0;
     for (int d = 0; d < kMaxPads; ++d) {
         const PadState& now = in.pads[size_t(d)];
         const PadState& was = before.pads[size_t(d)];

@@ -324,7 +324,7 @@ void objSettingsOptions::on_create() {
     Game& g = game_of(*this);
     World& w = *world;
     const bool desktop = g.global.runtime_type == kRuntimeDesktop;
-    buttons = desktop ? 2 : 1;
+    buttons = desktop ? 3 : 1;
     const double cx = std::floor(w.view.width / 2.0);
     double y = window_top() + 8;
     auto option = [&](int frame) {
@@ -336,6 +336,7 @@ void objSettingsOptions::on_create() {
         return id;
     };
     if (desktop) button_scaling = option(objSettings::kIconScreen);
+    if (desktop) button_vsync = option(objSettings::kIconScreen);
     button_rumble = option(-1);
     button_back =
         button_create<objBackButton>(*this, true, cx - objSettings::kBackWidth / 2,
@@ -343,7 +344,7 @@ void objSettingsOptions::on_create() {
                                      objSettings::kBackHeight, "", nullptr, 0)
             ->id;
     std::vector<InstanceId> chain;
-    for (int b : {button_scaling, button_rumble, button_back})
+    for (int b : {button_scaling, button_vsync, button_rumble, button_back})
         if (b != kNoone) chain.push_back(b);
     button_navigate_set_vertical(w, chain);
     focus(w, chain.front());
@@ -364,6 +365,9 @@ void objSettingsOptions::options_refresh_captions() {
                 string_variable(t->text_option_scaling,
                                 objLanguage::element(t->text_option_scaling_mode,
                                                      std::clamp(p.scaling, 0, kScalingModes - 1))));
+    set_caption(w, button_vsync,
+                string_variable(t->text_option_vsync,
+                                p.vsync ? t->text_setting_music_on : t->text_setting_music_off));
     set_caption(w, button_rumble,
                 string_variable(t->text_option_rumble,
                                 p.rumble ? t->text_setting_music_on : t->text_setting_music_off));
@@ -385,6 +389,9 @@ void objSettingsOptions::on_button_pressed(ButtonPressed& m) {
     if (last_button == button_scaling) {
         p.scaling = (std::clamp(p.scaling, 0, kScalingModes - 1) + 1) % kScalingModes;
         g.platform.set_scaling(p.scaling);
+    } else if (last_button == button_vsync) {
+        p.vsync = p.vsync ? 0 : 1;
+        g.platform.set_vsync(p.vsync != 0);
     } else if (last_button == button_rumble) {
         p.rumble = p.rumble ? 0 : 1;
     } else {

@@ -85,6 +85,7 @@ class objSettingsOptions : public Instance {
     ZK_KIND_BODY(objSettingsOptions)
   public:
     int button_scaling = kNoone;  // desktop
+    int button_vsync = kNoone;    // desktop
     int button_rumble = kNoone;
     int button_back = kNoone;
     int last_button = kNoone;
@@ -100,7 +101,8 @@ class objSettingsOptions : public Instance {
     double window_top() const;
     double window_height() const;
 
-    ZK_FIELDS(objSettingsOptions, button_scaling, button_rumble, button_back, last_button, buttons);
+    ZK_FIELDS(objSettingsOptions, button_scaling, button_vsync, button_rumble, button_back,
+              last_button, buttons);
 };
 
 // [SECTION] objSettingsCredits

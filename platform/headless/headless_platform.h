@@ -42,6 +42,8 @@ class HeadlessPlatform : public Platform {
     const Image& letterbox_left() const { return letterbox_left_; }
     const Image& letterbox_right() const { return letterbox_right_; }
     int scaling() const { return scaling_; }
+    void set_vsync(bool on) override { vsync_ = on; }
+    bool vsync() const { return vsync_; }
     SafeArea safe_area() const override { return safe_area_; }
     void set_safe_area(const SafeArea& s) { safe_area_ = s; }
     // The Switch docked or in the hands (tests dock it).
@@ -98,6 +100,7 @@ class HeadlessPlatform : public Platform {
     uint64_t frame_ = 0;
     int screen_mode_ = 0;
     int scaling_ = 0;
+    bool vsync_ = true;
     Image letterbox_left_, letterbox_right_;
     SafeArea safe_area_;
     bool handheld_ = true;

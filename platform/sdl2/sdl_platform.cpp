@@ -291,6 +291,19 @@ void SdlPlatform::draw_bar(Bar& b, const SDL_Rect& dst) {
     SDL_RenderCopy(renderer_, b.texture, nullptr, &dst);
 }
 
+void SdlPlatform::set_vsync(bool on) {
+    if (!renderer_) return;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    if (SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0) {
+        vsync_ = on;
+        return;
+    }
+    log(std::string("cannot switch vsync ") + (on ? "on" : "off") + ": " + sdl_error());
+#else
+    log("vsync cannot be switched with this SDL");
+#endif
+}
+
 void SdlPlatform::set_scaling(int mode) {
     scaling_ = std::clamp(mode, 0, 2);
     needs_redraw_ = true;

@@ -61,6 +61,7 @@ class SdlPlatform : public Platform {
     void present(const Image& display) override;
     // 0 the largest whole-number scale (the default), 1 fit, 2 stretch.
     void set_scaling(int mode) override;
+    void set_vsync(bool on) override;
     void set_letterbox(const Image& left, const Image& right) override;
     // Plays the steps on every pad that can rumble, one game frame per
     // poll_input.

@@ -75,6 +75,9 @@ namespace {
 TEST(PhoneSteering, TouchingTheRightHalfSteersRightAndTheLeftHalfLeft) {
     HeadlessConfig cfg;
     cfg.runtime_type = kRuntimePhone;
+    // A display the size of the view, so the touches below are view pixels.
+    cfg.display_width = kViewWidth;
+    cfg.display_height = kViewHeight;
     HeadlessPlatform platform(cfg);
     GameOptions opts;
     opts.seed = 2;

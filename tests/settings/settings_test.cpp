@@ -393,6 +393,12 @@ TEST_F(Settings, OptionsPageStepsScalingAndRumbleAndKeepsThemInTheirOwnFile) {
         EXPECT_EQ(button(page->button_scaling)->caption, scaling[i]);
     }
     activate(page->button_scaling);  // Fit
+    EXPECT_EQ(button(page->button_vsync)->caption, "VSync: On");
+    activate(page->button_vsync);
+    EXPECT_EQ(button(page->button_vsync)->caption, "VSync: Off");
+    EXPECT_FALSE(platform_->vsync());
+    activate(page->button_vsync);
+    EXPECT_TRUE(platform_->vsync());
     activate(page->button_rumble);
     EXPECT_EQ(button(page->button_rumble)->caption, "Rumble: Off");
     // The configuration keeps its format; the preferences have their file.
@@ -447,6 +453,7 @@ TEST_F(Settings, EveryCaptionAndCreditLineFitsInEachLanguage) {
         for (const auto& m : t->text_option_scaling_mode)
             wide.push_back(string_variable(t->text_option_scaling, m));
         wide.push_back(string_variable(t->text_option_rumble, t->text_setting_music_off));
+        wide.push_back(string_variable(t->text_option_vsync, t->text_setting_music_off));
         for (const std::string& s : wide) {
             EXPECT_FALSE(s.empty());
             EXPECT_LE(width(s), 112) << s;
@@ -462,6 +469,42 @@ TEST_F(Settings, EveryCaptionAndCreditLineFitsInEachLanguage) {
             EXPECT_LE(width(line), 264 - 8) << line;
         }
     }
+}
+
+TEST(Preferences, TheFileReadsBackAndBadLinesAreSkippedAndReported) {
+    struct Case {
+        const char* name;
+        const char* text;
+        Preferences want;
+        size_t problems;
+    };
+    const Case cases[] = {
+        {"as written",
+         "# Zarkenly preferences\nscaling = 2\nrumble = 0\nvsync = 0\n",
+         {2, 0, 0},
+         0},
+        {"empty: the defaults", "", {0, 1, 1}, 0},
+        {"spaces, CRLF and comments", "  scaling=1\r\n# rumble = 0\r\n", {1, 1, 1}, 0},
+        {"out of range", "scaling = 3\nrumble = -1\n", {0, 1, 1}, 2},
+        {"not a number", "scaling = fit\n", {0, 1, 1}, 1},
+        {"unknown name and no '='", "volume = 3\nrumble\nvsync = 0\n", {0, 1, 0}, 2},
+        {"trailing garbage", "scaling = 1x\n", {0, 1, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.text;
+        std::vector<std::string> problems;
+        const Preferences p = preferences_parse(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+            &problems);
+        EXPECT_EQ(p, c.want) << c.name;
+        EXPECT_EQ(problems.size(), c.problems) << c.name;
+    }
+    // Every value round-trips through the file.
+    for (int scaling = 0; scaling < kScalingModes; ++scaling)
+        for (int flags = 0; flags < 4; ++flags) {
+            const Preferences p{scaling, flags & 1, flags >> 1};
+            EXPECT_EQ(preferences_parse(preferences_bytes(p)), p);
+        }
 }
 
 // The three pages in each language look different from one another (the
