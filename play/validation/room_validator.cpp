@@ -97,6 +97,17 @@ bool lit_core_shown(World& w) {
     return shown;
 }
 
+// Enemy missiles inside the view: the ones the player sees coming (a tall
+// room's far missiles are no danger yet).
+int missiles_in_view(World& w) {
+    const View& v = w.view;
+    int n = 0;
+    w.with<objEnmis>([&](objEnmis& m) {
+        if (m.x >= v.x && m.x < v.x + v.width && m.y >= v.y && m.y < v.y + v.height) ++n;
+    });
+    return n;
+}
+
 // Runs one frame of play without drawing or sound.
 void step(Game& g, Action a, bool damage) {
     g.world.run_frame(input_for(a));
@@ -124,7 +135,7 @@ struct Record {
     Action action;
     int frames;
     int hits;
-    long missile_frames;  // enemy missiles alive, summed over the route's frames so far
+    long missile_frames;  // enemy missiles in view, summed over the route's frames so far
 };
 
 }  // namespace
@@ -324,7 +335,7 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
             for (int f = 0; f < opts.decision_frames; ++f) {
                 step(g, a, opts.damage);
                 ++frames;
-                missiles += g.world.count<objEnmis>();
+                missiles += missiles_in_view(g.world);
                 p = probe(g);
                 if (p.dead || p.through_door || g.world.pending_room() >= 0 ||
                     (doorless && doorless_room_won(g, p, res.cores))) {

@@ -59,7 +59,7 @@ struct ValidationResult {
     std::string reason;    // why it failed
     int route_frames = 0;  // length of the route found
     int route_hits = 0;    // hits the hero takes along it (fewer than hit_points with damage on)
-    double route_missiles = 0;  // enemy missiles alive on an average frame of the route
+    double route_missiles = 0;  // enemy missiles in view on an average frame of the route
     int cores = 0;              // plain cores in the room at its start
     int expansions = 0;         // search nodes expanded
     // The route as an input script (FRAME KEY down|up lines), frames counted

@@ -1,0 +1,137 @@
+// The collectable signs of the first four floors stand where the table says,
+// each with its text index equal to its achievement index; the tutorial's
+// lessons count toward nothing. And the floors grow harder: measured on the
+// validator's routes, the mean weight of a floor's rooms rises from 1F to
+// 4F, and every room of those floors has a route.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/assets/room_library.h"
+#include "platform/headless/headless_platform.h"
+#include "play/validation/difficulty.h"
+
+namespace zk {
+namespace {
+
+const std::string kRoomDir = std::string(ZK_SOURCE_DIR) + "/assets/rooms/";
+
+std::string stage(const char* floor, int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "rm%sStage%02d", floor, n);
+    return name;
+}
+
+// Every play room of 1F to 4F and of the tutorial.
+std::vector<std::string> rooms_of_the_first_floors() {
+    std::vector<std::string> names;
+    for (int n = 1; n <= 15; ++n)
+        names.push_back(stage("1F", n));
+    for (int n = 1; n <= 15; ++n)
+        names.push_back(stage("2F", n));
+    names.push_back("rm3FStage01");
+    for (int n = 1; n <= 15; ++n)
+        names.push_back(stage("4F", n));
+    for (int n = 1; n <= 4; ++n)
+        names.push_back("rmTutorial0" + std::to_string(n));
+    return names;
+}
+
+struct SignSeen {
+    int text_index = -1, achievement_index = -1;
+};
+
+bool signs_of(const std::string& name, std::vector<SignSeen>& out) {
+    std::ifstream in(kRoomDir + name + ".room", std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    std::vector<std::string> errors;
+    RoomDef d = parse_room(s.str(), name, nullptr, errors);
+    for (const PlacedEntity& e : d.entities) {
+        if (e.kind != "objSign") continue;
+        SignSeen seen;
+        for (const auto& [key, value] : e.settings) {
+            if (key == "text_index") seen.text_index = std::stoi(value);
+            if (key == "achievement_index") seen.achievement_index = std::stoi(value);
+        }
+        out.push_back(seen);
+    }
+    return true;
+}
+
+TEST(CollectableSigns, StandInTheRoomsTheTableNames) {
+    const std::map<std::string, std::set<int>> table = {
+        {"rm1FStage02", {0}},  {"rm1FStage05", {1}},  {"rm1FStage07", {2}},
+        {"rm2FStage02", {3}},  {"rm2FStage06", {4}},  {"rm3FStage01", {5, 6, 7, 8, 9}},
+        {"rm4FStage06", {10}}, {"rm4FStage04", {11}}, {"rm4FStage13", {12}},
+    };
+    for (const std::string& room : rooms_of_the_first_floors()) {
+        SCOPED_TRACE(room);
+        std::vector<SignSeen> signs;
+        ASSERT_TRUE(signs_of(room, signs)) << "no room file";
+        std::set<int> collectable;
+        for (const SignSeen& s : signs) {
+            EXPECT_GE(s.text_index, 0) << "a sign without a message";
+            if (s.achievement_index < 0) continue;
+            EXPECT_EQ(s.text_index, s.achievement_index);
+            EXPECT_TRUE(collectable.insert(s.achievement_index).second) << "a sign twice";
+        }
+        auto it = table.find(room);
+        EXPECT_EQ(collectable, it == table.end() ? std::set<int>{} : it->second);
+        if (room.rfind("rmTutorial", 0) == 0) {
+            ASSERT_EQ(signs.size(), 1u);
+            EXPECT_EQ(signs[0].text_index, 36 + (room.back() - '1'));
+        }
+    }
+}
+
+// [SECTION] Difficulty
+
+TEST(FloorDifficulty, EveryRoomHasARouteAndTheFloorsGrowHarder) {
+    HeadlessPlatform platform(HeadlessConfig{});
+    GameOptions opts;
+    opts.seed = 1;
+    opts.wait_for_sound_groups = true;
+    Game game(platform, opts);
+    std::string err;
+    ASSERT_TRUE(validator_boot(game, err)) << err;
+    ValidatorOptions v;
+    v.max_expansions = 15000;
+    const std::vector<FloorDifficulty> floors = floor_difficulty(game, {101, 201, 301, 401}, v);
+    ASSERT_EQ(floors.size(), 4u);
+    const std::string summary = difficulty_summary(floors);
+    RecordProperty("summary", summary);
+    std::printf("%s", summary.c_str());
+    const size_t pools[] = {15, 15, 1, 15};
+    for (size_t i = 0; i < floors.size(); ++i) {
+        SCOPED_TRACE(floors[i].caption);
+        EXPECT_EQ(floors[i].rooms.size(), pools[i]);
+        for (const RoomDifficulty& r : floors[i].rooms) {
+            EXPECT_TRUE(r.ok) << r.room << " has no route";
+            EXPECT_LT(r.hits, 3) << r.room;
+        }
+        if (i > 0)
+            EXPECT_GT(floors[i].mean_weight, floors[i - 1].mean_weight)
+                << floors[i].caption << " is no harder than " << floors[i - 1].caption << "\n"
+                << summary;
+    }
+    // Within a floor of fifteen the rooms differ in weight.
+    for (const FloorDifficulty& f : floors) {
+        if (f.rooms.size() < 15) continue;
+        double lo = 1e9, hi = 0;
+        for (const RoomDifficulty& r : f.rooms) {
+            lo = std::min(lo, r.weight);
+            hi = std::max(hi, r.weight);
+        }
+        EXPECT_GT(hi, lo * 1.5) << f.caption << ": its rooms weigh alike";
+    }
+}
+
+}  // namespace
+}  // namespace zk

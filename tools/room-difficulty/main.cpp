@@ -1,0 +1,42 @@
+// room-difficulty: how hard each floor's rooms are, on the validator's
+// routes (damage on): per room the route's length, its hits and the enemy
+// missiles in view on an average frame, then one summary line per floor.
+//   room-difficulty [FLOOR_ID ...]     (default: 101 201 301 401)
+// Exits 1 if a room has no route, 2 on bad arguments.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_platform.h"
+#include "play/validation/difficulty.h"
+
+int main(int argc, char** argv) {
+    std::vector<int> ids;
+    for (int i = 1; i < argc; ++i) {
+        char* end = nullptr;
+        const long id = std::strtol(argv[i], &end, 10);
+        if (!end || *end || id <= 0) {
+            std::fprintf(stderr, "room-difficulty: '%s' is not a floor id\n", argv[i]);
+            return 2;
+        }
+        ids.push_back(int(id));
+    }
+    if (ids.empty()) ids = {101, 201, 301, 401};
+    zk::HeadlessConfig cfg;
+    zk::HeadlessPlatform platform(cfg);
+    zk::GameOptions gopts;
+    gopts.seed = 1;
+    zk::Game game(platform, gopts);
+    std::string err;
+    if (!zk::validator_boot(game, err)) {
+        std::fprintf(stderr, "room-difficulty: %s\n", err.c_str());
+        return 2;
+    }
+    const std::vector<zk::FloorDifficulty> floors = zk::floor_difficulty(game, ids);
+    std::fputs(zk::difficulty_summary(floors).c_str(), stdout);
+    for (const zk::FloorDifficulty& f : floors)
+        for (const zk::RoomDifficulty& r : f.rooms)
+            if (!r.ok) return 1;
+    return 0;
+}
