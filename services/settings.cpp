@@ -80,8 +80,8 @@ ServiceSettings ServiceSettings::load(Game& g) {
         return {};
     }
     std::vector<std::string> problems;
-    ServiceSettings s =
-        parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), problems);
+    ServiceSettings s = parse(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), problems);
     for (const std::string& p : problems)
         g.log("services: " + p);
     return s;

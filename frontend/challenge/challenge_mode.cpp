@@ -32,19 +32,17 @@ void objChallengeMode::on_create() {
     auto text = [&](const std::string objLanguage::*field, const char* fallback) {
         return t ? t->*field : std::string(fallback);
     };
-    button_start =
-        button_native_create(*this, true, draw_begin_x + 8, draw_begin_y + 8, kButtonWidth,
-                             kButtonHeight, text(&objLanguage::text_challenge_start, "Start Game"),
-                             icons, kStartIcon)
-            ->id;
+    button_start = button_native_create(
+                       *this, true, draw_begin_x + 8, draw_begin_y + 8, kButtonWidth, kButtonHeight,
+                       text(&objLanguage::text_challenge_start, "Start Game"), icons, kStartIcon)
+                       ->id;
     button_leaderboard =
-        button_native_create(*this, true, draw_begin_x + 8, draw_begin_y + 50, kButtonWidth,
-                             kButtonHeight,
-                             text(&objLanguage::text_challenge_leaderboard, "Leaderboard"), icons,
-                             kLeaderboardIcon)
+        button_native_create(
+            *this, true, draw_begin_x + 8, draw_begin_y + 50, kButtonWidth, kButtonHeight,
+            text(&objLanguage::text_challenge_leaderboard, "Leaderboard"), icons, kLeaderboardIcon)
             ->id;
-    button_back = button_create<objBackButton>(*this, true, cx - kBackWidth / 2,
-                                               draw_begin_y + 102, kBackWidth, kBackHeight,
+    button_back = button_create<objBackButton>(*this, true, cx - kBackWidth / 2, draw_begin_y + 102,
+                                               kBackWidth, kBackHeight,
                                                text(&objLanguage::text_back, "Back"), nullptr, 0)
                       ->id;
     if (!ui_is_phone(g.global)) {

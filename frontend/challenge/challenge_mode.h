@@ -33,8 +33,8 @@ class objChallengeMode : public Instance {
     // Back from the leaderboard screen puts the focus on its button.
     void focus(bool leaderboard);
 
-    ZK_FIELDS(objChallengeMode, button_start, button_leaderboard, button_back, last_button,
-              started, draw_begin_x, draw_begin_y);
+    ZK_FIELDS(objChallengeMode, button_start, button_leaderboard, button_back, last_button, started,
+              draw_begin_x, draw_begin_y);
 };
 
 // The guide line at the foot of every menu screen (not on phones).

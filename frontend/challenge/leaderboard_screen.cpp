@@ -91,10 +91,10 @@ void objLeaderboard::on_create() {
     draw_begin_x = cx - kWidth / 2;
     draw_begin_y = cy - 108;
     const objLanguage* t = language_table(g);
-    button_back = button_create<objBackButton>(*this, true, cx - kBackWidth / 2,
-                                               draw_begin_y + 204, kBackWidth, kBackHeight,
-                                               t ? t->text_back : "Back", nullptr, 0)
-                      ->id;
+    button_back =
+        button_create<objBackButton>(*this, true, cx - kBackWidth / 2, draw_begin_y + 204,
+                                     kBackWidth, kBackHeight, t ? t->text_back : "Back", nullptr, 0)
+            ->id;
     if (!ui_is_phone(G)) button_navigate_set_hovered(w, button_back);
 
     type = 0;
@@ -102,8 +102,8 @@ void objLeaderboard::on_create() {
     reset_page_view();
     // Page 0: the local table, best first, each run by its date.
     std::vector<LeaderboardEntry> local;
-    const int n = std::min<int>(G.local_scores, int(std::min(G.local_score_point.size(),
-                                                             G.local_score_date.size())));
+    const int n = std::min<int>(
+        G.local_scores, int(std::min(G.local_score_point.size(), G.local_score_date.size())));
     ranking[0].clear();
     for (int i = 0; i < n; ++i)
         ranking[0].push_back({std::to_string(i + 1), leaderboard_date_text(G.local_score_date[i]),
@@ -114,8 +114,8 @@ void objLeaderboard::on_create() {
 
 void objLeaderboard::ask_online_pages() {
     Game& g = game_of(*this);
-    static constexpr LeaderboardList kLists[] = {LeaderboardList::Top, LeaderboardList::AroundPlayer,
-                                                 LeaderboardList::Friends};
+    static constexpr LeaderboardList kLists[] = {
+        LeaderboardList::Top, LeaderboardList::AroundPlayer, LeaderboardList::Friends};
     if (ui_is_switch(g.global)) {
         // The console asks for the network first, then for a user.
         if (!leaderboard_network_connected(g)) {

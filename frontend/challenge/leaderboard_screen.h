@@ -22,11 +22,11 @@ class objLeaderboard : public Instance {
     ZK_KIND_BODY(objLeaderboard)
   public:
     static constexpr int kPages = 4;
-    static constexpr int kRows = 10;                        // rows shown at once
-    static constexpr double kWidth = 220, kHeight = 198;    // the window, px
+    static constexpr int kRows = 10;                      // rows shown at once
+    static constexpr double kWidth = 220, kHeight = 198;  // the window, px
     static constexpr double kBackWidth = 84, kBackHeight = 30;
-    static constexpr double kRowsWidth = kWidth - 38;       // rank, name and score fit in it
-    static constexpr int kNameLength = 26;                  // characters kept of a name
+    static constexpr double kRowsWidth = kWidth - 38;         // rank, name and score fit in it
+    static constexpr int kNameLength = 26;                    // characters kept of a name
     static constexpr int kBlinkFirst = 20, kBlinkEvery = 15;  // frames
     static constexpr Colour kFailedColour{128, 128, 255};
     static constexpr int kRetrieving = 0, kReady = 1, kFailed = 2;
@@ -36,7 +36,7 @@ class objLeaderboard : public Instance {
         std::string rank, name, score;
     };
 
-    int type = 0;   // the page shown, 0..3
+    int type = 0;  // the page shown, 0..3
     int pages = kPages;
     std::array<std::vector<Row>, kPages> ranking;
     std::vector<int> count = std::vector<int>(kPages, 0);

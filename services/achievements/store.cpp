@@ -111,8 +111,8 @@ void AchievementStore::load(Game& g) {
     if (g.platform.saving_off_reason().empty() &&
         rename_no_replace(path, dir + "/" + kBadName, why))
         moved = std::string(", kept as ") + kBadName;
-    g.log(std::string("achievements: ") + kFileName + " cannot be read (" + problem + ")" +
-          moved + "; the store starts empty");
+    g.log(std::string("achievements: ") + kFileName + " cannot be read (" + problem + ")" + moved +
+          "; the store starts empty");
 }
 
 void AchievementStore::write(Game& g) {
@@ -126,10 +126,10 @@ void AchievementStore::write(Game& g) {
     const std::string path = dir + "/" + kFileName;
     // A store moved aside this run stays where it is: the new file takes
     // the name.
-    if (!write_file_atomic(path,
-                           std::span<const uint8_t>(
-                               reinterpret_cast<const uint8_t*>(text.data()), text.size()),
-                           error))
+    if (!write_file_atomic(
+            path,
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+            error))
         g.log("achievements: " + std::string(kFileName) + " not written (" + error + ")");
 }
 

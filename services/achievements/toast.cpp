@@ -70,7 +70,7 @@ void objAchievementToast::on_draw_display(Renderer& r) {
         r.draw_text(tx, ly + oy, text);
     };
     line(y + 4, header, Colour(255, 216, 112));
-    line(y + 19, name, kWhite);
+    line(y + 20, name, kWhite);
     r.set_colour(kWhite);
     g.reset_draw_state();
 }

@@ -17,8 +17,8 @@ class objAchievementToast : public Instance {
     ZK_KIND_BODY(objAchievementToast)
   public:
     static constexpr int kDepth = -1000;
-    static constexpr int kSlide = 15;   // frames in and out
-    static constexpr int kShow = 180;   // frames each achievement shows, slides included
+    static constexpr int kSlide = 15;  // frames in and out
+    static constexpr int kShow = 180;  // frames each achievement shows, slides included
     static constexpr double kWidth = 168, kHeight = 36;  // px
     static constexpr double kIcon = 24;                  // px, the icon's cell
 

@@ -97,9 +97,10 @@ int LocalLeaderboard::download(Game& g, LeaderboardList list) {
     a.request = next_request(g);
     // An unavailable service answers, late, with something that is not a
     // list of entries: the screen's failure path, exactly as a real one.
-    a.entries = unavailable_ ? R"({"error":"the board is unavailable"})"
-                             : leaderboard_encode_entries(
-                                   leaderboard_local_rows(g.global, list, player_name_));
+    a.entries =
+        unavailable_
+            ? R"({"error":"the board is unavailable"})"
+            : leaderboard_encode_entries(leaderboard_local_rows(g.global, list, player_name_));
     const int id = a.request;
     answer_later(g, std::move(a));
     return id;
@@ -131,8 +132,9 @@ int console_rank_mode(LeaderboardList list) {
 
 namespace {
 LeaderboardList list_of_rank_mode(int mode) {
-    return mode == 2 ? LeaderboardList::Top
-                     : mode == 1 ? LeaderboardList::AroundPlayer : LeaderboardList::Friends;
+    return mode == 2   ? LeaderboardList::Top
+           : mode == 1 ? LeaderboardList::AroundPlayer
+                       : LeaderboardList::Friends;
 }
 }  // namespace
 
@@ -194,8 +196,8 @@ void ConsoleLeaderboard::gameserver_login(Game& g) {
     e.code = kServerEvent;
     e.status = "user_logged_in";
     e.user_index = u;
-    e.user_id = u >= 0 && u < int(console.accounts.size()) ? console.accounts[size_t(u)].user_id
-                                                           : "";
+    e.user_id =
+        u >= 0 && u < int(console.accounts.size()) ? console.accounts[size_t(u)].user_id : "";
     objSwitchLeaderboard& l = switch_listener(g);
     l.event_due.push_back(int(g.frames_run()) + kAnswerFrames);
     l.event_code.push_back(e.code);

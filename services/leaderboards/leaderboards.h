@@ -65,8 +65,7 @@ class objLeaderboardMailbox : public Instance {
     void on_create() override;
     void on_draw(Renderer& r) override {}
     int waiting() const { return int(due.size()); }
-    ZK_FIELDS(objLeaderboardMailbox, next_request, due, request, event, error, rank_mode,
-              entries);
+    ZK_FIELDS(objLeaderboardMailbox, next_request, due, request, event, error, rank_mode, entries);
 };
 
 // The rows a board made of the local table gives for one list: every run
@@ -159,7 +158,7 @@ int console_rank_mode(LeaderboardList list);
 
 // The providers of one game; made by the services layer.
 LeaderboardProvider* leaderboard_provider(Game& g);
-LocalLeaderboard* leaderboard_local(Game& g);        // null off the desktop
-ConsoleLeaderboard* leaderboard_console(Game& g);    // null off the console
+LocalLeaderboard* leaderboard_local(Game& g);      // null off the desktop
+ConsoleLeaderboard* leaderboard_console(Game& g);  // null off the console
 
 }  // namespace zk

@@ -44,9 +44,9 @@ void objSwitchLeaderboard::on_begin_step() {
         const std::string who = e.user_id + " (" + std::to_string(e.user_index) + ")";
         if (e.error != 0) {
             error_display_show(g, e.error);
-            g.log("error (" + std::to_string(e.error) + " " + ConsoleLeaderboard::error_info(e.error) +
-                  ") in event - " + e.status + " for user: " + e.user_id + "(" +
-                  std::to_string(e.user_index) + ")");
+            g.log("error (" + std::to_string(e.error) + " " +
+                  ConsoleLeaderboard::error_info(e.error) + ") in event - " + e.status +
+                  " for user: " + e.user_id + "(" + std::to_string(e.user_index) + ")");
         } else if (e.status == "user_logged_in") {
             g.log("user logged in: " + who);
             c->post_common_data(g, true);

@@ -11,9 +11,9 @@
 
 #include "core/floors/floor_registry.h"
 #include "core/game.h"
+#include "core/localisation/language_table.h"
 #include "frontend/challenge/challenge_mode.h"
 #include "frontend/challenge/leaderboard_screen.h"
-#include "core/localisation/language_table.h"
 #include "frontend/menu/screens.h"
 #include "frontend/widgets/button.h"
 #include "platform/headless/headless_platform.h"
@@ -324,9 +324,9 @@ TEST_F(ChallengeMenu, NamesAreCutCleanedAndShortenedToFit) {
         std::string name, want;
     } cases[] = {
         {"zark", "zark"},
-        {"{|}~", "????"},                             // outside the small font
-        {"\xed\x95\x9c\xea\xb8\x80", "??"},           // two Hangul syllables: two characters
-        {std::string(30, 'a'), std::string(26, 'a')}, // cut to 26, fits
+        {"{|}~", "????"},                              // outside the small font
+        {"\xed\x95\x9c\xea\xb8\x80", "??"},            // two Hangul syllables: two characters
+        {std::string(30, 'a'), std::string(26, 'a')},  // cut to 26, fits
     };
     for (const Case& c : cases)
         EXPECT_EQ(leaderboard_clean_name(g(), "1", c.name, "100", 182), c.want) << c.name;

@@ -139,7 +139,8 @@ TEST_F(Services, EachPlatformIsToldInItsOwnNamesOnceARun) {
         std::vector<std::string> posted;
         std::vector<std::string> stats;
     } cases[] = {
-        {kRuntimeDesktop, {"ACH_ZARKENLY_05", "ACH_ZARKENLY_06"},
+        {kRuntimeDesktop,
+         {"ACH_ZARKENLY_05", "ACH_ZARKENLY_06"},
          {"STAT_ZARKENLY_07=250", "STAT_ZARKENLY_07=251"}},
         {kRuntimePhone, {"zark05enly", "zark06enly"}, {}},
         {kRuntimeSwitch, {}, {}},  // recorded, nothing reported
@@ -291,7 +292,8 @@ TEST_F(Services, AScoreIsPostedToThePlatformsBoard) {
         int runtime;
         const char* line;
     } cases[] = {
-        {kRuntimeDesktop, "leaderboard: Challenge score 2700 posted to CHALLENGE_MODE (the local board)"},
+        {kRuntimeDesktop,
+         "leaderboard: Challenge score 2700 posted to CHALLENGE_MODE (the local board)"},
         {kRuntimePhone, "leaderboard: Challenge score 2700 posted to zarkenly_challenge_mode"},
         {kRuntimeOther, "leaderboard: Challenge score 2700 not posted (no board)"},
     };
@@ -312,15 +314,44 @@ TEST_F(Services, TheConsoleLogInWritesItsLinesAsItGoes) {
         std::vector<std::string> lines;  // in this order
         bool logged_in_event;
     } cases[] = {
-        {"no network", false, true, true, true, -1,
-         {"initialising leaderboards....", "switch_login_failed : NETWORK ERROR"}, false},
-        {"no account open", true, false, true, true, -1,
-         {"initialising leaderboards....", "switch_login_failed"}, false},
-        {"the online log-in fails", true, true, false, true, 0,
-         {"initialising leaderboards....", "switch_login_failed"}, false},
-        {"the game server refuses", true, true, true, false, 0,
-         {"initialising leaderboards....", "user_index 0", "login failed - 4097"}, false},
-        {"all well", true, true, true, true, 0,
+        {"no network",
+         false,
+         true,
+         true,
+         true,
+         -1,
+         {"initialising leaderboards....", "switch_login_failed : NETWORK ERROR"},
+         false},
+        {"no account open",
+         true,
+         false,
+         true,
+         true,
+         -1,
+         {"initialising leaderboards....", "switch_login_failed"},
+         false},
+        {"the online log-in fails",
+         true,
+         true,
+         false,
+         true,
+         0,
+         {"initialising leaderboards....", "switch_login_failed"},
+         false},
+        {"the game server refuses",
+         true,
+         true,
+         true,
+         false,
+         0,
+         {"initialising leaderboards....", "user_index 0", "login failed - 4097"},
+         false},
+        {"all well",
+         true,
+         true,
+         true,
+         true,
+         0,
          {"initialising leaderboards....", "user_index 0", "social event: ", "game server event",
           "user logged in: 0x01000000cafe0001 (0)"},
          true},
@@ -343,9 +374,8 @@ TEST_F(Services, TheConsoleLogInWritesItsLinesAsItGoes) {
         size_t at = 0;
         for (const std::string& want : c.lines) {
             const auto& log = g().debug_log;
-            auto it = std::find_if(log.begin() + long(at), log.end(), [&](const std::string& l) {
-                return l.rfind(want, 0) == 0;
-            });
+            auto it = std::find_if(log.begin() + long(at), log.end(),
+                                   [&](const std::string& l) { return l.rfind(want, 0) == 0; });
             ASSERT_NE(it, log.end()) << want;
             at = size_t(it - log.begin()) + 1;
         }

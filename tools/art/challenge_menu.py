@@ -62,7 +62,10 @@ def toast_card(w=168, h=36):
     A.rect(img, 5, 5, 30, 30, "k")
     A.rect(img, 6, 6, 29, 29, "1")
     # a thin gold rule between the heading and the name
-    A.hline(img, 35, w - 8, 17, "n")
+    A.hline(img, 35, w - 8, 18, "n")
+    # gilt studs in the corners, as on the window panel
+    for cx, cy in ((3, 3), (w - 4, 3), (3, h - 4), (w - 4, h - 4)):
+        A.put(img, cx, cy, "Z")
     return img
 
 
@@ -80,10 +83,15 @@ def medallion(tier):
     img = A.canvas(24, 24)
     A.disc(img, 11.5, 11.5, 11.6, "k")
     A.disc(img, 11.5, 11.5, 10.6, rim)
-    A.disc(img, 11.5, 10.9, 9.4, light)
-    A.disc(img, 11.5, 11.5, 9.4, rim)
-    A.disc(img, 11.5, 11.5, 8.4, ground)
-    A.disc(img, 11.5, 12.2, 7.6, "1")
+    # the rim catches the light on its upper left
+    yy, xx = np.mgrid[0:24, 0:24]
+    d = np.sqrt((xx - 11.5) ** 2 + (yy - 11.5) ** 2)
+    lit = (d > 8.6) & (d <= 10.6) & ((xx - 11.5) + (yy - 11.5) < -4)
+    img[lit] = A.rgba(light)
+    A.disc(img, 11.5, 11.5, 8.6, "k")
+    A.disc(img, 11.5, 11.5, 7.6, ground)
+    shade = (d <= 7.6) & ((xx - 11.5) + (yy - 11.5) > 5)
+    img[shade] = A.rgba("1")
     return img
 
 
