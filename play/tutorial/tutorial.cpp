@@ -81,7 +81,8 @@ void objTutorial1Key::on_timer(int n) {
 void objTutorial1Key::on_room_start() {
     // The hint belongs to the tutorial: the menu after its clear (or after
     // an exit from its pause) sees it no more.
-    if (!tutorial_room(game_of(*this), world->room())) world->destroy(this);
+    const Game& g = game_of(*this);
+    if (tutorial_room(g, start_room) && !tutorial_room(g, world->room())) world->destroy(this);
 }
 
 void objTutorial1Key::on_draw_display(Renderer& r) {
