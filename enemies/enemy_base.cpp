@@ -195,8 +195,11 @@ void objEnP::death_effect() {
             &g.sprites.get(is_boss == kStoryBoss ? "sprEnemyParticleBlack" : "sprEnemyParticle");
         int n = 8 + 10 * is_boss;
         for (int i = 0; i < n; ++i) {
-            auto* p = w.create<objPiece>(centre_x() + w.rng.random_range(-5, 5),
-                                         centre_y() + w.rng.random_range(-5, 5));
+            // Last argument first, each draw a statement of its own: the
+            // order of a call's arguments differs between compilers.
+            const double py = w.rng.random_range(-5, 5);
+            const double px = w.rng.random_range(-5, 5);
+            auto* p = w.create<objPiece>(centre_x() + px, centre_y() + py);
             p->depth = 102;
             p->set_sprite(piece);
             p->image_index = w.rng.below(uint32_t(std::max(1, piece->frame_count())));

@@ -36,7 +36,12 @@ void spawn_spray(World& w, const Kind* kind, int n, double cx, double cy, double
         Instance* e = w.create_kind(kind, px, py);
         if (!e) continue;
         e->depth = depth;
-        e->motion_set(w.rng.random(360), w.rng.random_range(smin, smax));
+        // Drawn last argument first, in statements of their own: the order of
+        // a call's arguments is the compiler's to choose, and the browser
+        // build's compiler chooses the other way.
+        const double speed = w.rng.random_range(smin, smax);
+        const double dir = w.rng.random(360);
+        e->motion_set(dir, speed);
     }
 }
 

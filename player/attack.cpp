@@ -35,16 +35,21 @@ void objPlAtk::reach(double cx, double cy, const Sprite* pieces) {
     image_xscale = std::hypot(dx, dy) / unit;
     // Dust sprayed back toward the core.
     for (int i = 0; i < 5; ++i) {
-        auto* d =
-            w.create<objDust2>(cx + w.rng.random_range(-10, 10), cy + w.rng.random_range(-10, 10));
+        // Each draw in a statement of its own, last argument first (the order
+        // of a call's arguments differs between compilers).
+        const double dy0 = w.rng.random_range(-10, 10);
+        const double dx0 = w.rng.random_range(-10, 10);
+        auto* d = w.create<objDust2>(cx + dx0, cy + dy0);
         d->depth = -5;
-        d->motion_set(image_angle - 180 + w.rng.random_range(-100, 100),
-                      w.rng.random_range(1.75, 3));
+        const double speed = w.rng.random_range(1.75, 3);
+        const double turn = w.rng.random_range(-100, 100);
+        d->motion_set(image_angle - 180 + turn, speed);
     }
     if (!pieces) return;
     for (int i = 0; i < 2; ++i) {
-        auto* p =
-            w.create<objPiece>(cx + w.rng.random_range(-5, 5), cy + w.rng.random_range(-5, 5));
+        const double py = w.rng.random_range(-5, 5);
+        const double px = w.rng.random_range(-5, 5);
+        auto* p = w.create<objPiece>(cx + px, cy + py);
         p->depth = 102;
         p->set_sprite(pieces);
         p->image_index = w.rng.irandom_range(0, std::max(0, pieces->frame_count() - 1));

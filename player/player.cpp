@@ -213,16 +213,24 @@ void objPlayer::crush() {
     variable_set(g.global, w.rng, g.global.current_hp, 0);
     w.create<objPlayerHurtEffect>(0, 0)->depth = -82;
     for (int i = 0; i < 5; ++i) {
-        auto* d = w.create<objDust2>(x + 10 + w.rng.random_range(-5, 5),
-                                     y - 15 + w.rng.random_range(-6, 6));
+        // Each draw in a statement of its own, last argument first (the order
+        // of a call's arguments differs between compilers).
+        const double dy = w.rng.random_range(-6, 6);
+        const double dx = w.rng.random_range(-5, 5);
+        auto* d = w.create<objDust2>(x + 10 + dx, y - 15 + dy);
         d->depth = -5;
-        d->motion_set(w.rng.random(360), w.rng.random_range(2.25, 3.5));
+        const double speed = w.rng.random_range(2.25, 3.5);
+        const double dir = w.rng.random(360);
+        d->motion_set(dir, speed);
     }
     for (int i = 0; i < 3; ++i) {
-        auto* d = w.create<objDust3>(x + 10 + w.rng.random_range(-5, 5),
-                                     y - 15 + w.rng.random_range(-7, 7));
+        const double dy = w.rng.random_range(-7, 7);
+        const double dx = w.rng.random_range(-5, 5);
+        auto* d = w.create<objDust3>(x + 10 + dx, y - 15 + dy);
         d->depth = -5;
-        d->motion_set(w.rng.random(360), w.rng.random_range(1.25, 2));
+        const double speed = w.rng.random_range(1.25, 2);
+        const double dir = w.rng.random(360);
+        d->motion_set(dir, speed);
     }
     death();
 }
@@ -230,8 +238,10 @@ void objPlayer::crush() {
 void objPlayer::break_floor(Instance& floor) {
     World& w = *world;
     for (int i = 0; i < 4; ++i) {
-        auto* p = w.create<objPiece>(floor.x + w.rng.random_range(5, 15),
-                                     floor.y + w.rng.random_range(5, 15));
+        // Last argument first, as a statement of its own (see hurt above).
+        const double py = w.rng.random_range(5, 15);
+        const double px = w.rng.random_range(5, 15);
+        auto* p = w.create<objPiece>(floor.x + px, floor.y + py);
         p->depth = 102;
         const Sprite& s = sprite_named(*this, "sprEnemyParticleBlack");
         p->set_sprite(&s);
