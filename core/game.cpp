@@ -237,6 +237,11 @@ void Game::load_config() {
     preferences_load(preferences, storage, &problems);
     for (const std::string& p : problems)
         log("preferences: " + p);
+    apply_volumes();
+}
+
+void Game::apply_volumes() {
+    audio.set_bus_volumes(preferences.music_volume / 10.0f, preferences.effects_volume / 10.0f);
 }
 
 bool Game::save_preferences() {

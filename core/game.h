@@ -152,6 +152,8 @@ class Game {
     // read with the configuration, written whenever one changes.
     Preferences preferences;
     bool save_preferences();
+    // The preferences' music and effects volumes to the mixer.
+    void apply_volumes();
     // Empties one story slot and saves the profile (system_delete).
     bool delete_save_slot(int slot);
 

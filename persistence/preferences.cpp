@@ -33,6 +33,8 @@ constexpr Entry kEntries[] = {
     {"scaling", &Preferences::scaling, 0, kScalingModes - 1},
     {"rumble", &Preferences::rumble, 0, 1},
     {"vsync", &Preferences::vsync, 0, 1},
+    {"music_volume", &Preferences::music_volume, 0, 10},
+    {"effects_volume", &Preferences::effects_volume, 0, 10},
 };
 
 }  // namespace

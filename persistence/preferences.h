@@ -9,6 +9,8 @@
 //     scaling = 0
 //     rumble = 1
 //     vsync = 1
+//     music_volume = 10
+//     effects_volume = 10
 //
 // Unknown names and bad values are skipped and reported; whatever is not in
 // the file keeps its default, so a missing or damaged file is no harm.
@@ -34,8 +36,10 @@ constexpr int kScalingModes = 3;
 
 struct Preferences {
     int scaling = kScalingInteger;
-    int rumble = 1;  // 1: pads that can rumble do
-    int vsync = 1;   // 1: the desktop waits for the display's refresh to show a picture
+    int rumble = 1;           // 1: pads that can rumble do
+    int vsync = 1;            // 1: the desktop waits for the display's refresh to show a picture
+    int music_volume = 10;    // tenths of full volume, 0..10
+    int effects_volume = 10;  // tenths of full volume, 0..10
     bool operator==(const Preferences&) const = default;
 };
 

@@ -83,6 +83,7 @@ class AudioSystem {
     void set_pan(VoiceId v, float pan) { mixer_.set_pan(v, pan); }
     void set_music_on(bool on) { mixer_.set_music_on(on); }
     void set_master_gain(float gain) { mixer_.set_master_gain(gain); }
+    void set_bus_volumes(float music, float effects) { mixer_.set_bus_volumes(music, effects); }
 
     // Mixes the samples of the next game frame (735 at 44100 Hz) into `out`
     // (resized, interleaved stereo). Returns the number of frames.

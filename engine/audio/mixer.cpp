@@ -182,6 +182,7 @@ VoiceId Mixer::play(std::shared_ptr<const PcmBuffer> pcm, const PlayParams& p) {
     v.pos = 0;
     v.gain.jump(v.p.gain);
     v.fade.jump(fade_target(v));
+    v.bus.jump(v.p.music ? music_volume_ : effects_volume_);
     v.order = next_order_++;
     return VoiceId{uint32_t(slot - voices_.data()), v.generation};
 }
@@ -330,6 +331,30 @@ bool Mixer::music_on() const {
     return music_on_;
 }
 
+void Mixer::set_bus_volumes(float music, float effects) {
+    std::lock_guard lock(mu_);
+    music_volume_ = std::clamp(sane(music, 1), 0.0f, 1.0f);
+    effects_volume_ = std::clamp(sane(effects, 1), 0.0f, 1.0f);
+    for (Voice& v : voices_) {
+        if (!v.used) continue;
+        const float to = v.p.music ? music_volume_ : effects_volume_;
+        if (!v.started)
+            v.bus.jump(to);
+        else
+            v.bus.set(to, ramp_samples(kMinRampMs));
+    }
+}
+
+float Mixer::music_volume() const {
+    std::lock_guard lock(mu_);
+    return music_volume_;
+}
+
+float Mixer::effects_volume() const {
+    std::lock_guard lock(mu_);
+    return effects_volume_;
+}
+
 void Mixer::set_master_gain(float gain) {
     std::lock_guard lock(mu_);
     master_.set(std::max(0.0f, sane(gain, 1)), ramp_samples(kMinRampMs));
@@ -381,12 +406,12 @@ void Mixer::mix_voice(Voice& v, float* acc, int frames) {
         if (v.paused && v.fade.value <= 0 && !v.fade.moving()) return;  // holds its place
         // Fast run: a steady voice whose next frames all lie before its end
         // needs none of the checks below. Same arithmetic, same samples.
-        if (!v.gain.moving() && !v.fade.moving() && !v.stopping && !v.paused) {
+        if (!v.gain.moving() && !v.fade.moving() && !v.bus.moving() && !v.stopping && !v.paused) {
             const double room = (double(end - 1) - v.pos) / step;
             const int run = room > 1 ? int(std::min<double>(frames - f, std::floor(room))) : 0;
             if (run > 0) {
-                const float gl = v.gain.value * v.fade.value * v.stack * pan_l;
-                const float gr = v.gain.value * v.fade.value * v.stack * pan_r;
+                const float gl = v.gain.value * v.fade.value * v.stack * v.bus.value * pan_l;
+                const float gr = v.gain.value * v.fade.value * v.stack * v.bus.value * pan_r;
                 double pos = v.pos;
                 float* a = acc + size_t(f) * 2;
                 if (ch == 1) {
@@ -432,7 +457,7 @@ void Mixer::mix_voice(Voice& v, float* acc, int frames) {
             l = al + (bl - al) * t;
             r = ar + (br - ar) * t;
         }
-        const float g = v.gain.next() * v.fade.next() * v.stack;
+        const float g = v.gain.next() * v.fade.next() * v.stack * v.bus.next();
         acc[f * 2] += l * g * pan_l;
         acc[f * 2 + 1] += r * g * pan_r;
         v.started = true;

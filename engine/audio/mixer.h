@@ -118,6 +118,11 @@ class Mixer {
     void set_music_on(bool on);
     bool music_on() const;
     void set_master_gain(float gain);
+    // The player's volumes, 0..1: one for the voices started as music, one
+    // for every other. Playing voices move to it with a short ramp.
+    void set_bus_volumes(float music, float effects);
+    float music_volume() const;
+    float effects_volume() const;
 
     // Fills `frames` stereo frames. Never writes a value outside [-1, 1].
     void mix(float* out_stereo, int frames);
@@ -154,6 +159,7 @@ class Mixer {
         double pos = 0;      // source frames
         Ramp gain;           // the caller's gain
         Ramp fade;           // stop / pause / music mute
+        Ramp bus;            // the player's volume for music or for effects
         float stack = 1;     // quieter for a further copy started with others
         uint64_t order = 0;  // start order, older voices lose ties
     };
@@ -175,6 +181,7 @@ class Mixer {
     std::vector<Voice> voices_;  // max_voices_ playing plus room for fade-outs
     uint64_t next_order_ = 1;
     bool music_on_ = true;
+    float music_volume_ = 1, effects_volume_ = 1;  // the two buses, linear
     Ramp master_;
     // The limiter. Gains are kept as fixed-point integers (kGainOne is 1) so
     // that the running sums of its smoothing stay exact over any length of

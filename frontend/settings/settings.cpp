@@ -163,11 +163,9 @@ void objSettings::on_create() {
         button_create<objBackButton>(*this, true, cx - kBackWidth / 2, by, kBackWidth, kBackHeight,
                                      text_of(g, &objLanguage::text_back), nullptr, 0)
             ->id;
-    if (!phone)
-        button_options =
-            button_native_create(*this, true, cx - kBackWidth / 2 - kSideGap - kSideWidth, by,
-                                 kSideWidth, kBackHeight, "")
-                ->id;
+    button_options = button_native_create(*this, true, cx - kBackWidth / 2 - kSideGap - kSideWidth,
+                                          by, kSideWidth, kBackHeight, "")
+                         ->id;
     button_credits = button_native_create(*this, true, cx + kBackWidth / 2 + kSideGap, by,
                                           kSideWidth, kBackHeight, "")
                          ->id;
@@ -324,7 +322,9 @@ void objSettingsOptions::on_create() {
     Game& g = game_of(*this);
     World& w = *world;
     const bool desktop = g.global.runtime_type == kRuntimeDesktop;
-    buttons = desktop ? 3 : 1;
+    // Phones have no pads of their own to rumble.
+    const bool phone = g.global.runtime_type == kRuntimePhone;
+    buttons = (desktop ? 2 : 0) + (phone ? 0 : 1) + 2;
     const double cx = std::floor(w.view.width / 2.0);
     double y = window_top() + 8;
     auto option = [&](int frame) {
@@ -337,14 +337,17 @@ void objSettingsOptions::on_create() {
     };
     if (desktop) button_scaling = option(objSettings::kIconScreen);
     if (desktop) button_vsync = option(objSettings::kIconScreen);
-    button_rumble = option(-1);
+    if (!phone) button_rumble = option(-1);
+    button_music_volume = option(objSettings::kIconMusicOn);
+    button_effects_volume = option(-1);
     button_back =
         button_create<objBackButton>(*this, true, cx - objSettings::kBackWidth / 2,
                                      window_top() + window_height() + 6, objSettings::kBackWidth,
                                      objSettings::kBackHeight, "", nullptr, 0)
             ->id;
     std::vector<InstanceId> chain;
-    for (int b : {button_scaling, button_vsync, button_rumble, button_back})
+    for (int b : {button_scaling, button_vsync, button_rumble, button_music_volume,
+                  button_effects_volume, button_back})
         if (b != kNoone) chain.push_back(b);
     button_navigate_set_vertical(w, chain);
     focus(w, chain.front());
@@ -371,6 +374,10 @@ void objSettingsOptions::options_refresh_captions() {
     set_caption(w, button_rumble,
                 string_variable(t->text_option_rumble,
                                 p.rumble ? t->text_setting_music_on : t->text_setting_music_off));
+    set_caption(w, button_music_volume,
+                string_variable(t->text_option_music_volume, p.music_volume * 10));
+    set_caption(w, button_effects_volume,
+                string_variable(t->text_option_effects_volume, p.effects_volume * 10));
     set_caption(w, button_back, t->text_back);
 }
 
@@ -394,6 +401,11 @@ void objSettingsOptions::on_button_pressed(ButtonPressed& m) {
         g.platform.set_vsync(p.vsync != 0);
     } else if (last_button == button_rumble) {
         p.rumble = p.rumble ? 0 : 1;
+    } else if (last_button == button_music_volume || last_button == button_effects_volume) {
+        // Full, then silent, then up in fifths.
+        int& v = last_button == button_music_volume ? p.music_volume : p.effects_volume;
+        v = v >= 10 ? 0 : std::min(10, v + 2);
+        g.apply_volumes();
     } else {
         return;
     }

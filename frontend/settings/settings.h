@@ -53,7 +53,7 @@ class objSettings : public Instance {
     int button_fullscreen = kNoone;    // desktop
     int button_orientation = kNoone;   // the Switch
     int button_back = kNoone;
-    int button_options = kNoone;  // not on phones, which have nothing to set there
+    int button_options = kNoone;
     int button_credits = kNoone;
     int last_button = kNoone;
     int buttons = 0;  // option buttons in the column (k)
@@ -86,7 +86,9 @@ class objSettingsOptions : public Instance {
   public:
     int button_scaling = kNoone;  // desktop
     int button_vsync = kNoone;    // desktop
-    int button_rumble = kNoone;
+    int button_rumble = kNoone;   // not on phones
+    int button_music_volume = kNoone;
+    int button_effects_volume = kNoone;
     int button_back = kNoone;
     int last_button = kNoone;
     int buttons = 0;
@@ -101,8 +103,8 @@ class objSettingsOptions : public Instance {
     double window_top() const;
     double window_height() const;
 
-    ZK_FIELDS(objSettingsOptions, button_scaling, button_vsync, button_rumble, button_back,
-              last_button, buttons);
+    ZK_FIELDS(objSettingsOptions, button_scaling, button_vsync, button_rumble, button_music_volume,
+              button_effects_volume, button_back, last_button, buttons);
 };
 
 // [SECTION] objSettingsCredits

@@ -127,7 +127,7 @@ TEST_F(Settings, EachPlatformHasItsColumnOfFourAndTheWindowIs180Tall) {
     };
     const Case cases[] = {
         {"desktop", kRuntimeDesktop, false, true, false, true},
-        {"phone", kRuntimePhone, true, false, false, false},
+        {"phone", kRuntimePhone, true, false, false, true},
         {"switch", kRuntimeSwitch, false, false, true, true},
     };
     for (const Case& c : cases) {
@@ -401,17 +401,34 @@ TEST_F(Settings, OptionsPageStepsScalingAndRumbleAndKeepsThemInTheirOwnFile) {
     EXPECT_TRUE(platform_->vsync());
     activate(page->button_rumble);
     EXPECT_EQ(button(page->button_rumble)->caption, "Rumble: Off");
+    // The volumes: full, silent, then up in fifths; the mixer follows at once.
+    EXPECT_EQ(button(page->button_music_volume)->caption, "Music Volume: 100%");
+    activate(page->button_music_volume);
+    EXPECT_EQ(button(page->button_music_volume)->caption, "Music Volume: 0%");
+    EXPECT_FLOAT_EQ(G().audio.mixer().music_volume(), 0.0f);
+    activate(page->button_music_volume);
+    activate(page->button_music_volume);
+    EXPECT_EQ(button(page->button_music_volume)->caption, "Music Volume: 40%");
+    activate(page->button_effects_volume);
+    activate(page->button_effects_volume);
+    activate(page->button_effects_volume);
+    activate(page->button_effects_volume);
+    EXPECT_EQ(button(page->button_effects_volume)->caption, "Sound Volume: 60%");
+    EXPECT_FLOAT_EQ(G().audio.mixer().effects_volume(), 0.6f);
     // The configuration keeps its format; the preferences have their file.
     EXPECT_EQ(config_bytes().size(), 0u);
     auto prefs = G().storage.read(kPreferencesFile);
     ASSERT_TRUE(prefs.has_value());
-    EXPECT_EQ(preferences_parse(*prefs), (Preferences{kScalingFit, 0}));
+    EXPECT_EQ(preferences_parse(*prefs), (Preferences{kScalingFit, 0, 1, 4, 6}));
     // Back to the settings, the focus on Options.
     activate(page->button_back);
     ASSERT_NE(screen(), nullptr);
     EXPECT_EQ(button_hovered(G().world), screen()->button_options);
     start(kRuntimeDesktop, 1080, dir);
-    EXPECT_EQ(G().preferences, (Preferences{kScalingFit, 0}));
+    EXPECT_EQ(G().preferences, (Preferences{kScalingFit, 0, 1, 4, 6}));
+    // Read back with the configuration, the volumes reach the mixer at boot.
+    EXPECT_FLOAT_EQ(G().audio.mixer().music_volume(), 0.4f);
+    EXPECT_FLOAT_EQ(G().audio.mixer().effects_volume(), 0.6f);
 }
 
 TEST_F(Settings, CreditsPageGoesBackToCredits) {
@@ -454,6 +471,11 @@ TEST_F(Settings, EveryCaptionAndCreditLineFitsInEachLanguage) {
             wide.push_back(string_variable(t->text_option_scaling, m));
         wide.push_back(string_variable(t->text_option_rumble, t->text_setting_music_off));
         wide.push_back(string_variable(t->text_option_vsync, t->text_setting_music_off));
+        // Volume captions have no icon: the whole 144-px button.
+        for (int v = 0; v <= 100; v += 20)
+            for (const std::string* f :
+                 {&t->text_option_music_volume, &t->text_option_effects_volume})
+                EXPECT_LE(width(string_variable(*f, v)), 136) << *f;
         for (const std::string& s : wide) {
             EXPECT_FALSE(s.empty());
             EXPECT_LE(width(s), 112) << s;
@@ -489,6 +511,8 @@ TEST(Preferences, TheFileReadsBackAndBadLinesAreSkippedAndReported) {
         {"not a number", "scaling = fit\n", {0, 1, 1}, 1},
         {"unknown name and no '='", "volume = 3\nrumble\nvsync = 0\n", {0, 1, 0}, 2},
         {"trailing garbage", "scaling = 1x\n", {0, 1, 1}, 1},
+        {"the volumes", "music_volume = 0\neffects_volume = 7\n", {0, 1, 1, 0, 7}, 0},
+        {"a volume past full", "music_volume = 11\n", {0, 1, 1, 10, 10}, 1},
     };
     for (const Case& c : cases) {
         const std::string text = c.text;
