@@ -96,6 +96,10 @@ TEST_P(StoryShots, PicturesOfEveryScreen) {
     presses({Key::Down, Key::Right});
     press(Key::Enter, 80, 0);
     shoot("story-mode-deleting");
+    // Let go, then held on to the end: the slot goes in a flash.
+    run(10);
+    press(Key::Enter, objStoryModeDeleteButton::kHoldFrames, 4);
+    shoot("story-mode-deleted");
     run(200);
     story()->destroy();
     open_mode_choice(w(), kScreenDepth, 2);

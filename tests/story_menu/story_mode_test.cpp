@@ -299,6 +299,9 @@ TEST_F(StoryDelete, HoldingConfirmOnTheBinEmptiesTheSlotAndSavesIt) {
     EXPECT_EQ(G().save_stage[2], floor_id_of_tower(9)) << "the other slots stay";
     EXPECT_FALSE(bin->visible);
     EXPECT_EQ(hovered(), s->button_slot[1]) << "the focus goes to the slot itself";
+    auto* slot = as<objStoryModeSaveButton>(s->button_slot[1]);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_FALSE(slot->used()) << "it reads Start New Game now";
     EXPECT_TRUE(w().exists(kind_of<objStoryModeDeleteEffect>()));
     EXPECT_EQ(plays("sndDelete"), 1);
     // The ticks: one at the start of the hold and every 3 frames after.
