@@ -31,9 +31,11 @@ inline constexpr const char* kSaveMount = "/save";
 // The page's key codes for the game's keys (KeyboardEvent.code), in the
 // order of Key; the page sends the index.
 inline constexpr std::array<const char*, kKeyCount> kWebKeyCodes = {
-    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Enter", "KeyZ",
-    "KeyX",      "Backspace",  "Escape",  "F1",        "F2",    "F3",
-    "F4",        "F5",         "F6",      "F7",        "F8",    "F9"};
+    "ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Enter",    "KeyZ", "KeyX",
+    "Backspace", "Escape",     "F1",      "F2",        "F3",       "F4",   "F5",
+    "F6",        "F7",         "F8",      "F9",        "ShiftLeft"};
+// A key added to Key needs its code here (and in index.html's list).
+static_assert(kWebKeyCodes.back() != nullptr);
 
 // The browser's standard gamepad layout, button by button, as the game's
 // pad buttons (-1: not one the game reads).
