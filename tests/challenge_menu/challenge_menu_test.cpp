@@ -65,6 +65,17 @@ class ChallengeMenu : public ::testing::Test {
         frame(f);
         frame();
     }
+    // The same with a pad's button.
+    void tap(PadButton b) {
+        idle(objButtonParent::kKeyDelay + 1);
+        InputFrame f;
+        f.pads[0].connected = true;
+        f.pads[0].buttons[size_t(b)] = true;
+        frame(f);
+        InputFrame up;
+        up.pads[0].connected = true;
+        frame(up);
+    }
     template <class T>
     T* first() {
         return w().first<T>();
@@ -163,6 +174,24 @@ TEST_F(ChallengeMenu, BackFromEachScreenLeavesTheFocusOnTheButtonThatLedThere) {
     int orphans = 0;
     w().with<objImageButton>([&](objImageButton& b) { orphans += b.parent != menu->id; });
     EXPECT_EQ(orphans, 0);
+}
+
+TEST_F(ChallengeMenu, APadAloneReachesTheLeaderboardsPagesAndComesBack) {
+    local_table(12);
+    open_challenge_mode(w(), 0, false);
+    tap(PadButton::DpDown);
+    tap(PadButton::A);  // the south button confirms
+    auto* b = first<objLeaderboard>();
+    ASSERT_NE(b, nullptr);
+    tap(PadButton::DpDown);
+    EXPECT_EQ(b->scroll, 1);
+    tap(PadButton::DpRight);
+    EXPECT_EQ(b->type, 1);
+    tap(PadButton::B);  // the east button backs out
+    EXPECT_EQ(first<objLeaderboard>(), nullptr);
+    auto* m = first<objChallengeMode>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(button_hovered(w()), m->button_leaderboard);
 }
 
 TEST_F(ChallengeMenu, OnPhonesLeaderboardShowsThePlatformsDisplayAndTheMenuStays) {
