@@ -22,6 +22,7 @@
 #include "services/leaderboards/leaderboards.h"
 #include "services/leaderboards/switch_listener.h"
 #include "services/settings.h"
+#include "tests/support/headless_game.h"
 
 namespace zk {
 namespace {
@@ -170,6 +171,40 @@ TEST_F(Services, AFirstUnlockShowsItsCardAndUnlocksQueueInTheSameCard) {
     EXPECT_EQ(t->queue, (std::vector<int>{6}));
     idle(objAchievementToast::kShow + 1);
     EXPECT_EQ(g().world.count<objAchievementToast>(), 0);
+}
+
+TEST_F(Services, TheCardShowsTheAchievementsIconAtTheTopOfTheView) {
+    HeadlessConfig c;
+    HeadlessPlatform platform(c);
+    Game game(platform, GameOptions{});
+    ASSERT_TRUE(test::boot(game));
+    const Image& view = game.view_surface.image();
+    // Where the icon sits once the card is down: the card centred, 4 px from
+    // the top, the icon 6 px into it.
+    const int ix = (view.w - int(objAchievementToast::kWidth)) / 2 + 6;
+    const int iy = 4 + 6;
+    auto icon_area = [&] {
+        std::vector<uint8_t> px;
+        for (int y = iy; y < iy + 24; ++y)
+            for (int x = ix; x < ix + 24; ++x)
+                px.insert(px.end(), view.at(x, y), view.at(x, y) + 4);
+        return px;
+    };
+    step_game(game);
+    const std::vector<uint8_t> before = icon_area();
+    achievement_toast_show(game, 7);
+    for (int i = 0; i < objAchievementToast::kSlide + 1; ++i)
+        step_game(game);
+    const std::vector<uint8_t> shown = icon_area();
+    EXPECT_NE(shown, before) << "the card and its icon are drawn";
+    // The icons differ from one another: the card shows the one it was given.
+    achievement_toast_show(game, 12);
+    for (int i = 0; i < objAchievementToast::kShow; ++i)
+        step_game(game);
+    EXPECT_EQ(game.world.first<objAchievementToast>()->queue, (std::vector<int>{12}));
+    for (int i = 0; i < objAchievementToast::kSlide + 1; ++i)
+        step_game(game);
+    EXPECT_NE(icon_area(), shown);
 }
 
 TEST_F(Services, TheStoreKeepsUnlocksAndStatisticsAcrossRuns) {
