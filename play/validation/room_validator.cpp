@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -173,10 +174,25 @@ void prepare_hero(Game& g, const ValidatorOptions& opts) {
 }  // namespace
 
 namespace {
-// Each proof starts from the game as it stood before the proof and leaves it
-// so: what one room's route leaves behind (the door's transition lives on
-// through the room change and changes the room 25 frames later) would
-// otherwise end the next room's search at once, as a route through a door.
+// A proof leaves the game where its route ended (the hits taken, the orb
+// in the hero's hands), but takes doors without their transition: the
+// door's band would live on through the next room a caller enters and
+// change that room 25 frames in, ending its search at once as a route
+// through a door. Without a transition the door asks for the room change
+// at once, which ends the search the same way.
+class TransitionsOff {
+  public:
+    explicit TransitionsOff(Game& g) : g_(g), saved_(std::move(g.transition_start)) {
+        g_.transition_start = nullptr;
+    }
+    ~TransitionsOff() { g_.transition_start = std::move(saved_); }
+
+  private:
+    Game& g_;
+    std::function<bool(Game&, int, int)> saved_;
+};
+
+// The game as it stood before a search from a room in play, put back after.
 class RestoreAfter {
   public:
     explicit RestoreAfter(Game& g) : g_(g) { g_.save_state(before_); }
@@ -189,7 +205,7 @@ class RestoreAfter {
 }  // namespace
 
 ValidationResult validate_room(Game& g, int room_index, const ValidatorOptions& opts) {
-    RestoreAfter restore(g);
+    TransitionsOff no_transitions(g);
     Globals& gl = g.global;
     gl.floor_current = floor_of_room(gl, room_index);
     gl.floor_current_list = {room_index};
@@ -200,7 +216,7 @@ ValidationResult validate_room(Game& g, int room_index, const ValidatorOptions& 
 }
 
 ValidationResult validate_room_def(Game& g, const RoomDef& def, const ValidatorOptions& opts) {
-    RestoreAfter restore(g);
+    TransitionsOff no_transitions(g);
     Globals& gl = g.global;
     gl.floor_current = -1;
     gl.floor_current_list.clear();
