@@ -92,6 +92,28 @@ TEST(StoryRoutes, FirstFloorFromItsFirstRoomToTheFairysOrb) {
     EXPECT_LT(G.hit_count, 3);
 }
 
+// The floors after the first, from the first drawn room to the boss's arena
+// (the arenas themselves are proven by the rooms test, boss and orb).
+TEST(StoryRoutes, TheNextFloorsRoomByRoomIntoTheirArenas) {
+    struct Case {
+        int floor;
+        const char* arena;
+        int rooms;  // drawn rooms before the arena
+    };
+    for (const Case& c :
+         {Case{201, "rm2FBoss", 5}, Case{301, "rm3FBoss", 1}, Case{401, "rm4FBoss", 5}}) {
+        RoutedGame run(uint64_t(20 + c.floor));
+        run.session.start_floor_after_boot = c.floor;
+        run.game.start();
+        const int arena = run.game.room_index(c.arena);
+        const bool arrived =
+            run.play_until([&] { return run.game.world.room() == arena; }, 60 * 60 * 6);
+        ASSERT_TRUE(arrived) << c.floor << ": " << run.failure << "\nrooms: " << run.rooms;
+        EXPECT_EQ(run.game.global.floor_current_number, c.rooms) << c.floor << ": " << run.rooms;
+        EXPECT_LT(run.game.global.hit_count, 3) << c.floor;
+    }
+}
+
 TEST(StoryRoutes, TheChallengeFromTheFirstArenaIntoTheSecond) {
     RoutedGame run(12);
     run.session.start_floor_after_boot = 2;
