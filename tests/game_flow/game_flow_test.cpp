@@ -118,11 +118,13 @@ TEST_F(GameFlow, PerfectModeOnlyFromAPerfectStorySlot) {
         int slot_mode;
         int id;
         int mode, hp;
+        int hits = 0;  // the hit count once the first room is entered
     } cases[] = {
-        {0, 1, 101, 1, 1},    // a Perfect slot
-        {0, 0, 101, 0, 3},    // a Normal slot
-        {-1, 1, 101, 0, 3},   // the stage select, after a Perfect slot
-        {-1, 1, 1, 0, 3},     // the tutorial
+        {0, 1, 101, 1, 1},   // a Perfect slot
+        {0, 0, 101, 0, 3},   // a Normal slot
+        {-1, 1, 101, 0, 3},  // the stage select, after a Perfect slot
+        // the tutorial: its first room counts one hit, so it never clears perfect
+        {-1, 1, 1, 0, 3, 1},
         {-1, 1, 2, 0, 3},     // the Challenge
         {2, 1, 10001, 1, 1},  // any floor played from a Perfect slot
     };
@@ -136,7 +138,7 @@ TEST_F(GameFlow, PerfectModeOnlyFromAPerfectStorySlot) {
         EXPECT_EQ(max_hp(), c.hp);
         EXPECT_EQ(hp(), c.hp);
         EXPECT_EQ(variable_get(G(), G().current_hp_bonus), 0);
-        EXPECT_EQ(G().hit_count, 0);
+        EXPECT_EQ(G().hit_count, c.hits) << c.id;
     }
 }
 

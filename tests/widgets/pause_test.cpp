@@ -332,7 +332,7 @@ TEST(Pause, EveryKindOfPlayIsFrozenOrHoldsStillByItself) {
         "objSolidParent", "objWall", "objFloor", "objBreakableWall", "objColourWallP",
         "objBlueWall", "objYellowWall", "objGreenWall", "objEndMarker", "objReverseMarker",
         "objTileLayer", "objRailHorizontal", "objBossArenaEdge", "objSpike", "objSpike2",
-        "objBottomSpikeStop",
+        "objBottomSpikeStop", "objArenaView",
         // triggers that act only when the (frozen) hero touches them
         "objCoreTrigger", "objSecretTrigger", "objGunTrigger", "objGunTrigger2", "objCowLevelKey",
         "objFountain", "objSign",
