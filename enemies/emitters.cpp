@@ -1,4 +1,5 @@
 #include "enemies/emitters.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -356,7 +357,7 @@ void objLightning::build_bolt() {
 void objLightning::on_draw(Renderer& r) {
     const double w = width_px();
     const double a = image_angle * kPi / 180.0;
-    const double c = std::cos(a), s = std::sin(a);
+    const double c = zk::det::cos(a), s = zk::det::sin(a);
     // Bolt coordinates (along, across) to the room, about the centre.
     auto room_x = [&](double bx, double by) { return x + (bx - w / 2) * c + (by - 1) * s; };
     auto room_y = [&](double bx, double by) { return y - (bx - w / 2) * s + (by - 1) * c; };

@@ -1,4 +1,5 @@
 #include "enemies/missiles.h"
+#include "engine/core/det_math.h"
 
 #include <cmath>
 #include <string>
@@ -189,8 +190,8 @@ void objEnmis_spin::missile_step() {
         cy = last_cy;
     }
     const double a = dir * kPi / 180.0;
-    x = cx + center + dis * std::cos(a);
-    y = cy + center - dis * std::sin(a);
+    x = cx + center + dis * zk::det::cos(a);
+    y = cy + center - dis * zk::det::sin(a);
 }
 
 // [SECTION] Spawning
@@ -208,7 +209,7 @@ objEnmis* missile_spawn(World& w, const Kind* kind, double x, double y, double s
 double aim_at_hero(const Globals& g, double x, double y) {
     const double dx = g.player_x - x, dy = g.player_y - y;
     if (dx == 0 && dy == 0) return 0;
-    double d = std::atan2(-dy, dx) * 180.0 / kPi;
+    double d = zk::det::atan2(-dy, dx) * 180.0 / kPi;
     return d < 0 ? d + 360 : d;
 }
 

@@ -3,6 +3,7 @@
 // and those whose attack is not a plain volley at all.
 #include <cmath>
 #include <utility>
+#include "engine/core/det_math.h"
 
 #include "core/audio/audio_emitter.h"
 #include "core/game.h"
@@ -23,7 +24,7 @@ constexpr double kPi = 3.14159265358979323846;
 // Degrees, counter-clockwise with y down, from (x1, y1) to (x2, y2).
 double direction_to(double x1, double y1, double x2, double y2) {
     if (x1 == x2 && y1 == y2) return 0;
-    const double d = std::atan2(y1 - y2, x2 - x1) * 180.0 / kPi;
+    const double d = zk::det::atan2(y1 - y2, x2 - x1) * 180.0 / kPi;
     return d < 0 ? d + 360 : d;
 }
 

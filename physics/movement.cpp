@@ -1,4 +1,5 @@
 #include "physics/movement.h"
+#include "engine/core/det_math.h"
 
 #include <cmath>
 
@@ -185,7 +186,7 @@ double raycast_distance(const Instance& self, double ox, double oy, const Kind* 
                         double max) {
     World& w = world_of(self);
     const double rad = angle * M_PI / 180.0;
-    const double cx = std::cos(rad), cy = -std::sin(rad);
+    const double cx = zk::det::cos(rad), cy = -zk::det::sin(rad);
     auto hits = [&](double from, double to) {
         return w.collision_line(ox + from * cx, oy + from * cy, ox + to * cx, oy + to * cy, kind,
                                 &self) != nullptr;

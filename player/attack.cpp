@@ -1,4 +1,5 @@
 #include "player/attack.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,9 +31,9 @@ void objPlAtk::reach(double cx, double cy, const Sprite* pieces) {
     const Sprite* s = sprite();
     const double unit = s && s->width > 0 ? s->width : 48;
     const double dx = cx - x, dy = cy - y;
-    const double angle = std::atan2(-dy, dx) * 180.0 / M_PI;
+    const double angle = zk::det::atan2(-dy, dx) * 180.0 / M_PI;
     image_angle = angle < 0 ? angle + 360 : angle;
-    image_xscale = std::hypot(dx, dy) / unit;
+    image_xscale = zk::det::hypot(dx, dy) / unit;
     // Dust sprayed back toward the core.
     for (int i = 0; i < 5; ++i) {
         // Each draw in a statement of its own, last argument first (the order

@@ -1,4 +1,5 @@
 #include "stage/hazards.h"
+#include "engine/core/det_math.h"
 
 #include <cmath>
 #include <vector>
@@ -60,11 +61,11 @@ void objLaser::touch_hero(objPlayer& hero) {
 }
 
 double objLaser::end_x() const {
-    return x + length_px() * std::cos((image_angle - 90) * kPi / 180.0);
+    return x + length_px() * zk::det::cos((image_angle - 90) * kPi / 180.0);
 }
 
 double objLaser::end_y() const {
-    return y - length_px() * std::sin((image_angle - 90) * kPi / 180.0);
+    return y - length_px() * zk::det::sin((image_angle - 90) * kPi / 180.0);
 }
 
 void objLaser::on_draw(Renderer& r) {

@@ -1,4 +1,5 @@
 #include "stage/orbs.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +23,10 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 double dcos(double deg) {
-    return std::cos(deg * kPi / 180);
+    return zk::det::cos(deg * kPi / 180);
 }
 double dsin(double deg) {
-    return std::sin(deg * kPi / 180);
+    return zk::det::sin(deg * kPi / 180);
 }
 
 uint32_t rgb(Colour c) {
@@ -125,8 +126,8 @@ void objOrb::on_step() {
     angle += 3;
     animate += 0.025;
     // A fast-then-slow rise over the first 40 frames, and a slow bob.
-    const double ease = 1 - std::pow(2.0, -10 * progress);
-    y = start_y - kRise * ease - kBob * std::sin(2 * animate);
+    const double ease = 1 - zk::det::pow(2.0, -10 * progress);
+    y = start_y - kRise * ease - kBob * zk::det::sin(2 * animate);
 }
 
 void objOrb::draw_rings(Renderer& r, bool front) {

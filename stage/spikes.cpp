@@ -1,4 +1,5 @@
 #include "stage/spikes.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -193,7 +194,7 @@ void objBottomSpike::on_step() {
         const double seen =
             std::clamp((w.view.y + w.view.height - y + 80 - kFloorBelow) / 160, 0.0, 1.0);
         const double power = (vsp / 0.5) * seen;
-        screen_shake(game_of(*this), (1 - std::pow(1 - vsp * power, 4)) * 1.5);
+        screen_shake(game_of(*this), (1 - zk::det::pow(1 - vsp * power, 4)) * 1.5);
         if (w.exists(kind_of<objPlayer>()))
             rumble(power);
         else

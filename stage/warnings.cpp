@@ -1,4 +1,5 @@
 #include "stage/warnings.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +18,7 @@ constexpr double kAreaFade = 30;  // frames of t over which an area fades out
 }  // namespace
 
 double warning_area_pulse(int warning_step) {
-    return 0.6 + 0.1 * std::sin(warning_step * 0.2 * kPi);
+    return 0.6 + 0.1 * zk::det::sin(warning_step * 0.2 * kPi);
 }
 
 void draw_warning_area(Renderer& r, const Instance& caller, double x, double y, double w, double h,
@@ -50,7 +51,7 @@ WarningLinePlan warning_line_plan(const Instance& caller, double x, double y, bo
 void draw_warning_line(Renderer& r, const Instance& caller, double x, double y, bool tail,
                        double angle) {
     const Globals& g = global_of(caller);
-    const double alpha = 0.65 + 0.1 * std::sin(g.warning_step / 5.0 * kPi);
+    const double alpha = 0.65 + 0.1 * zk::det::sin(g.warning_step / 5.0 * kPi);
     const double frame = g.warning_step * 0.8;
     const WarningLinePlan plan = warning_line_plan(caller, x, y, tail, angle);
     const double d = plan.line;
@@ -62,9 +63,9 @@ void draw_warning_line(Renderer& r, const Instance& caller, double x, double y, 
         const Sprite& t = game_of(caller).sprites.get("sprWarningLineTail");
         const double tunit = t.width > 0 ? t.width : 20;
         const double a = angle * kPi / 180.0;
-        r.draw_sprite_ext(t, frame, x + plan.tail_from * std::cos(a),
-                          y - plan.tail_from * std::sin(a), (plan.tail_to - plan.tail_from) / tunit,
-                          1, angle, kWhite, alpha);
+        r.draw_sprite_ext(t, frame, x + plan.tail_from * zk::det::cos(a),
+                          y - plan.tail_from * zk::det::sin(a),
+                          (plan.tail_to - plan.tail_from) / tunit, 1, angle, kWhite, alpha);
     }
     r.set_blend(BlendMode::Normal);
 }

@@ -1,4 +1,5 @@
 #include "stage/water.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,7 +149,7 @@ void objWater::on_draw(Renderer& r) {
     // Nothing is drawn past the room's bottom.
     const int vw = view->width();
     const int vh = std::min(view->height(), int(std::ceil(world->room_height - cam_y)));
-    const int line = int(std::lround(double(y) - cam_y + 3 * std::cos(2 * kPi * time)));
+    const int line = int(std::lround(double(y) - cam_y + 3 * zk::det::cos(2 * kPi * time)));
     if (line >= vh) return;
     const int top = std::max(0, line);
 
@@ -257,7 +258,7 @@ void objWaterBubble::on_step() {
         destroy();
         return;
     }
-    x += 0.25 * std::cos(delta);
+    x += 0.25 * zk::det::cos(delta);
     y -= spd;
     delta += 0.1 + 0.05 * spd;
 }

@@ -1,4 +1,5 @@
 #include "engine/core/instance.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +83,7 @@ int Instance::frame_count() const {
 
 double Instance::direction() const {
     if (hspeed == 0 && vspeed == 0) return 0;
-    double d = std::atan2(-vspeed, hspeed) * 180.0 / kPi;
+    double d = zk::det::atan2(-vspeed, hspeed) * 180.0 / kPi;
     return d < 0 ? d + 360 : d;
 }
 
@@ -95,13 +96,13 @@ void Instance::set_direction(double deg) {
 }
 
 void Instance::motion_set(double deg, double s) {
-    hspeed = s * std::cos(deg2rad(deg));
-    vspeed = -s * std::sin(deg2rad(deg));
+    hspeed = s * zk::det::cos(deg2rad(deg));
+    vspeed = -s * zk::det::sin(deg2rad(deg));
 }
 
 void Instance::motion_add(double deg, double s) {
-    hspeed += s * std::cos(deg2rad(deg));
-    vspeed -= s * std::sin(deg2rad(deg));
+    hspeed += s * zk::det::cos(deg2rad(deg));
+    vspeed -= s * zk::det::sin(deg2rad(deg));
 }
 
 Box Instance::box() const {
@@ -133,7 +134,7 @@ Box Instance::box_at(double px, double py) const {
     if (t > b) std::swap(t, b);
     double ang = image_angle.get();
     if (ang != 0) {
-        double c = std::cos(deg2rad(ang)), s = std::sin(deg2rad(ang));
+        double c = zk::det::cos(deg2rad(ang)), s = zk::det::sin(deg2rad(ang));
         double xs[4] = {l, r, r, l}, ys[4] = {t, t, b, b};
         double nl = 1e300, nr = -1e300, nt = 1e300, nb = -1e300;
         for (int i = 0; i < 4; ++i) {

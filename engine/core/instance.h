@@ -14,6 +14,7 @@
 #include <string>
 #include <type_traits>
 #include <vector>
+#include "engine/core/det_math.h"
 
 #include "engine/core/kind.h"
 
@@ -155,7 +156,7 @@ class Instance {
     double friction = 0;             // px/frame taken off the speed each frame
     double gravity = 0;              // px/frame added each frame
     double gravity_direction = 270;  // degrees, 270 is down
-    double speed() const { return std::hypot(hspeed, vspeed); }
+    double speed() const { return zk::det::hypot(hspeed, vspeed); }
     double direction() const;
     void set_speed(double s);
     void set_direction(double deg);

@@ -1,4 +1,5 @@
 #include "engine/core/world.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cassert>
@@ -486,8 +487,8 @@ void World::run_frame(const InputFrame& in) {
             }
             if (inst->gravity != 0) {
                 double r = inst->gravity_direction * kPi / 180.0;
-                inst->hspeed += inst->gravity * std::cos(r);
-                inst->vspeed -= inst->gravity * std::sin(r);
+                inst->hspeed += inst->gravity * zk::det::cos(r);
+                inst->vspeed -= inst->gravity * zk::det::sin(r);
             }
             int frames = inst->frame_count();
             if (frames > 0 && inst->image_speed != 0) {

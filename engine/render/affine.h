@@ -3,6 +3,7 @@
 // so a rotation by a positive angle turns counter-clockwise on screen.
 #include <cmath>
 #include <numbers>
+#include "engine/core/det_math.h"
 
 namespace zk {
 
@@ -56,7 +57,7 @@ struct Affine {
             cs = 0, sn = -1;
         } else {
             double rad = r * (std::numbers::pi / 180.0);
-            cs = std::cos(rad), sn = std::sin(rad);
+            cs = zk::det::cos(rad), sn = zk::det::sin(rad);
         }
     }
 };

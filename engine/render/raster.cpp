@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include "engine/core/det_math.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -356,17 +357,17 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
             auto power = shader_->uniform(2);
             for (int r = 0; r < ih; ++r) {
                 float fr = (r + 0.5f) / float(ih);
-                table_a_[size_t(r)] = power[0] * float(iw) * std::sin(two_pi * (2 * fr + t));
+                table_a_[size_t(r)] = power[0] * float(iw) * zk::det::sin(two_pi * (2 * fr + t));
                 float b = two_pi * (3 * fr - t);
-                table_d_[size_t(r) * 3] = std::cos(b);
-                table_d_[size_t(r) * 3 + 1] = std::sin(b);
+                table_d_[size_t(r) * 3] = zk::det::cos(b);
+                table_d_[size_t(r) * 3 + 1] = zk::det::sin(b);
             }
             for (int c = 0; c < iw; ++c) {
                 float fc = (c + 0.5f) / float(iw);
-                table_b_[size_t(c)] = power[1] * float(ih) * std::sin(two_pi * (3 * fc + t));
+                table_b_[size_t(c)] = power[1] * float(ih) * zk::det::sin(two_pi * (3 * fc + t));
                 float a = two_pi * 2 * fc;
-                table_c_[size_t(c) * 3] = std::sin(a);
-                table_c_[size_t(c) * 3 + 1] = std::cos(a);
+                table_c_[size_t(c) * 3] = zk::det::sin(a);
+                table_c_[size_t(c) * 3 + 1] = zk::det::cos(a);
             }
         } else {
             // u_fTime in radians: a band of light sweeping diagonally, fine
@@ -375,17 +376,17 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
             const double t = shader_->uniform(0)[0], tau = 2 * std::numbers::pi;
             for (int c = 0; c < iw; ++c) {
                 double fc = (c + 0.5) / iw, a = tau * 1.5 * fc;
-                table_c_[size_t(c) * 3] = float(std::sin(a));
-                table_c_[size_t(c) * 3 + 1] = float(std::cos(a));
-                table_c_[size_t(c) * 3 + 2] = float(std::sin(tau * 7 * fc + 3 * t));
+                table_c_[size_t(c) * 3] = float(zk::det::sin(a));
+                table_c_[size_t(c) * 3 + 1] = float(zk::det::cos(a));
+                table_c_[size_t(c) * 3 + 2] = float(zk::det::sin(tau * 7 * fc + 3 * t));
             }
             for (int r = 0; r < ih; ++r) {
                 double fr = (r + 0.5) / ih, b = tau * fr - 2 * t;
-                table_d_[size_t(r) * 3] = float(std::cos(b));
-                table_d_[size_t(r) * 3 + 1] = float(std::sin(b));
-                table_d_[size_t(r) * 3 + 2] = float(std::sin(tau * 9 * fr - 2 * t));
+                table_d_[size_t(r) * 3] = float(zk::det::cos(b));
+                table_d_[size_t(r) * 3 + 1] = float(zk::det::sin(b));
+                table_d_[size_t(r) * 3 + 2] = float(zk::det::sin(tau * 9 * fr - 2 * t));
             }
-            colour_wave = float(0.8 + 0.2 * std::sin(1.5 * t));  // the pulse
+            colour_wave = float(0.8 + 0.2 * zk::det::sin(1.5 * t));  // the pulse
         }
     }
 

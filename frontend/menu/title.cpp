@@ -1,4 +1,5 @@
 #include "frontend/menu/title.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,10 +153,10 @@ void objTitleBackground::on_draw(Renderer& r) {
             r.draw_sprite_ext(*layers, f, cx, main_y, 1, 1, 0, kWhite, 1);
         // The loose stones and lanterns bob, each on its own beat.
         const double bob[4] = {
-            1.15 * p + 3 * std::sin(kPi * delta) - 2,
-            1.3 * p + 4 * std::sin(kPi * (delta + 0.25)) - 2,
-            1.15 * p + 5 * std::cos(kPi * delta) - 3,
-            1.3 * p + 6 * std::cos(kPi * (delta + 0.25)) - 3,
+            1.15 * p + 3 * zk::det::sin(kPi * delta) - 2,
+            1.3 * p + 4 * zk::det::sin(kPi * (delta + 0.25)) - 2,
+            1.15 * p + 5 * zk::det::cos(kPi * delta) - 3,
+            1.3 * p + 6 * zk::det::cos(kPi * (delta + 0.25)) - 3,
         };
         for (int i = 0; i < 4; ++i)
             r.draw_sprite_ext(*layers, 4 + i, cx, cy - gap + bob[i], 1, 1, 0, kWhite, 1);
@@ -167,9 +168,9 @@ void objTitleBackground::on_draw(Renderer& r) {
         r.set_blend(BlendMode::Add);
         const double main_y = cy - gap + p;
         r.draw_sprite_ext(*layers, kLayerLightWindows, cx, main_y, 1, 1, 0, kWhite,
-                          (0.84 + 0.08 * std::sin(40 * kPi * delta)) * light);
+                          (0.84 + 0.08 * zk::det::sin(40 * kPi * delta)) * light);
         r.draw_sprite_ext(*layers, kLayerLightGlow, cx, main_y, 1, 1, 0, kWhite,
-                          (0.4 + 0.2 * std::sin(2 * kPi * delta)) * light);
+                          (0.4 + 0.2 * zk::det::sin(2 * kPi * delta)) * light);
         r.set_blend(BlendMode::Normal);
     }
 }

@@ -1,4 +1,5 @@
 #include "frontend/story/story_mode.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -298,7 +299,7 @@ void objStoryModeSaveButton::button_draw_hover(Renderer& r) {
     const double keep_a = r.alpha();
     r.set_blend(BlendMode::Add);
     r.set_colour(kWhite);
-    r.set_alpha(kHoverAlpha + kHoverPulse * std::sin(kHoverRate * navigate_time));
+    r.set_alpha(kHoverAlpha + kHoverPulse * zk::det::sin(kHoverRate * navigate_time));
     draw_sprite_panel(r, *hover, u ? kPanelUsed : kPanelEmpty, x, y,
                       u ? width() - delete_width : width(), height());
     r.set_blend(BlendMode::Normal);

@@ -1,4 +1,5 @@
 #include "frontend/transitions/transitions.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,7 @@ void objFadeInterface::on_timer(int n) {
 double objFadeInterface::opening() const {
     const double p = std::min(1.0, animate / 0.8);
     if (state == kClosing) return 1 - p * p * p * p;
-    return p >= 1 ? 0 : std::pow(2.0, -10 * p);
+    return p >= 1 ? 0 : zk::det::pow(2.0, -10 * p);
 }
 
 double objFadeInterface::title_alpha() const {

@@ -1,4 +1,5 @@
 #include "frontend/widgets/button.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -305,7 +306,7 @@ void objCommonButton::button_draw_hover(Renderer& r) {
     const double keep_a = r.alpha();
     r.set_blend(BlendMode::Add);
     r.set_colour(kWhite);
-    r.set_alpha(kHoverAlpha + kHoverPulse * std::sin(kHoverRate * navigate_time));
+    r.set_alpha(kHoverAlpha + kHoverPulse * zk::det::sin(kHoverRate * navigate_time));
     draw_sprite_panel(r, *hover, panel_frame, x, y, width(), height());
     r.set_blend(BlendMode::Normal);
     r.set_colour(keep_c);

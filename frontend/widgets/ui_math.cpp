@@ -1,4 +1,5 @@
 #include "frontend/widgets/ui_math.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,7 @@ double ease_in_out_quartic(double t) {
 }
 
 double ease_out_expo(double t) {
-    return t == 1 ? 1.0 : 1 - std::pow(2.0, -10 * t);
+    return t == 1 ? 1.0 : 1 - zk::det::pow(2.0, -10 * t);
 }
 
 double inverse_lerp(double v, double a, double b) {

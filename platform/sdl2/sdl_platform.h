@@ -169,9 +169,9 @@ class SdlPlatform : public Platform {
         SDL_JoystickID id = -1;
         ButtonLatch<kPadButtonCount> buttons;
         PadFamily family = PadFamily::Standard;  // its button marks, for the guides
-        std::vector<RumbleStep> rumble;  // the pattern playing, empty when none
-        size_t rumble_step = 0;          // the next step
-        int rumble_left = 0;             // game frames the current step still holds
+        std::vector<RumbleStep> rumble;          // the pattern playing, empty when none
+        size_t rumble_step = 0;                  // the next step
+        int rumble_left = 0;                     // game frames the current step still holds
     };
     void advance_rumble(Pad& p);
     int scaling_ = 0;

@@ -3,6 +3,7 @@
 // near. Its rules are pure functions on the door's DoorArrow; objUI applies
 // them to every door each frame and draws the result.
 #include "play/hud/door_guide.h"
+#include "engine/core/det_math.h"
 
 #include <cmath>
 
@@ -35,8 +36,8 @@ void door_arrow_update(DoorArrow& a, double door_x, double door_y, double view_c
                        double hero_x, double hero_y) {
     // The view distance stretches x a third, so the arrow lets go sooner
     // when the door is off to the side of the narrow view.
-    const double d_view = std::hypot(door_x * 1.333 - view_cx * 1.333, door_y + 2 - view_cy);
-    const double d_hero = std::hypot(door_x - hero_x, door_y + 2 - hero_y);
+    const double d_view = zk::det::hypot(door_x * 1.333 - view_cx * 1.333, door_y + 2 - view_cy);
+    const double d_hero = zk::det::hypot(door_x - hero_x, door_y + 2 - hero_y);
     a.animate += 0.03;
     if (a.animate > 1) a.animate -= 1;
     if (d_view >= 140)
@@ -65,7 +66,7 @@ void door_arrow_update(DoorArrow& a, double door_x, double door_y, double view_c
 }
 
 void door_arrow_pose(const DoorArrow& a, double& draw_x, double& draw_y, double& draw_angle) {
-    const double bounce = std::pow(std::abs(0.5 - a.animate) * 2, 2) * 6 * a.animate_delta;
+    const double bounce = zk::det::pow(std::abs(0.5 - a.animate) * 2, 2) * 6 * a.animate_delta;
     draw_x = std::round(a.x - lengthdir_x(bounce, a.angle));
     draw_y = std::round(a.y - lengthdir_y(bounce, a.angle));
     // The sprite points down; it turns in steps of 11.25 degrees so the

@@ -1,6 +1,7 @@
 // The HUD's layout rules: which heart frames are drawn and how far the
 // charge fills, where the room strip's marks sit, which pool number shows.
 #include "play/hud/hud_layout.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,8 +64,8 @@ std::string hud_room_pool_string(const Globals& g, int room) {
 
 double ease_quart_in_out(double t) {
     t = std::clamp(t, 0.0, 1.0);
-    if (t < 0.5) return 0.5 * std::pow(2 * t, 4);
-    return 1 - 0.5 * std::pow(2 - 2 * t, 4);
+    if (t < 0.5) return 0.5 * zk::det::pow(2 * t, 4);
+    return 1 - 0.5 * zk::det::pow(2 - 2 * t, 4);
 }
 
 }  // namespace zk

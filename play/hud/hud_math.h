@@ -4,6 +4,7 @@
 // play/hud.
 #include <algorithm>
 #include <cmath>
+#include "engine/core/det_math.h"
 
 #include "state/protected/variables.h"
 
@@ -11,10 +12,10 @@ namespace zk::hud {
 
 constexpr double kPi = 3.14159265358979323846;
 inline double dcos(double deg) {
-    return std::cos(deg * kPi / 180.0);
+    return zk::det::cos(deg * kPi / 180.0);
 }
 inline double dsin(double deg) {
-    return std::sin(deg * kPi / 180.0);
+    return zk::det::sin(deg * kPi / 180.0);
 }
 inline double lengthdir_x(double len, double deg) {
     return len * dcos(deg);
@@ -23,7 +24,7 @@ inline double lengthdir_y(double len, double deg) {
     return -len * dsin(deg);
 }
 inline double point_direction(double x1, double y1, double x2, double y2) {
-    const double a = std::atan2(-(y2 - y1), x2 - x1) * 180.0 / kPi;
+    const double a = zk::det::atan2(-(y2 - y1), x2 - x1) * 180.0 / kPi;
     return a < 0 ? a + 360 : a;
 }
 inline double approach(double v, double target, double step) {

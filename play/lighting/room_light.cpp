@@ -1,4 +1,5 @@
 #include "play/lighting/room_light.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ CoreLook core_look(const objCoreP& c) {
 
 // A torch's flicker, -1..1, from the frame it shows.
 double torch_flicker(const objTorch& t) {
-    return std::cos(std::round(t.image_index) / kPi);
+    return zk::det::cos(std::round(t.image_index) / kPi);
 }
 
 // Where output pixel i of a line `out` long samples a line `in` long
@@ -178,7 +179,7 @@ void objRoomLight::paint_lights(Renderer& r) {
     // A beam's light runs from 20 px behind its start to 20 px past its end.
     w.with<objPlAtk>([&](objPlAtk& b) {
         const double a = rad(b.image_angle);
-        add_light(r, band, b.x - 20 * std::cos(a), b.y + 20 * std::sin(a),
+        add_light(r, band, b.x - 20 * zk::det::cos(a), b.y + 20 * zk::det::sin(a),
                   (b.image_xscale * 48 + 40) / 32, b.image_yscale * 0.8, b.image_angle, 0xFF4040,
                   b.image_alpha);
     });
@@ -195,7 +196,7 @@ void objRoomLight::paint_lights(Renderer& r) {
     w.with<objOrb>([&](objOrb& o) { add_light(r, light, o.x, o.y, 3, 3, 0, 0xFFFFFF, 1); });
     w.with<objLightning>([&](objLightning& l) {
         const double a = rad(l.image_angle);
-        add_light(r, centred, l.x + 4 * std::cos(a), l.y - 4 * std::sin(a),
+        add_light(r, centred, l.x + 4 * zk::det::cos(a), l.y - 4 * zk::det::sin(a),
                   l.image_xscale * 0.625 + 1.2, 1.25, l.image_angle, 0x6090C0,
                   l.alpha * l.image_alpha);
     });
@@ -215,7 +216,7 @@ void objRoomLight::paint_lights(Renderer& r) {
     // A laser's light reaches 30 px beyond both of its ends.
     w.with<objLaser>([&](objLaser& l) {
         const double a = rad(l.image_angle + 90);
-        add_light(r, band, l.x + 30 * std::cos(a), l.y - 30 * std::sin(a),
+        add_light(r, band, l.x + 30 * zk::det::cos(a), l.y - 30 * zk::det::sin(a),
                   (l.image_yscale * 20 + 60) / 32, 1.5, l.image_angle - 90, 0x804080,
                   l.image_alpha);
     });
@@ -235,7 +236,7 @@ void objRoomLight::paint_glows(Renderer& r) {
     });
     w.with<objCoreP>([&](objCoreP& c) {
         if (!c.visible || !c.lit()) return;
-        const double pulse = 0.2 + 0.2 * std::cos(2 * kPi * light_delta + c.x / 99 + c.y / 99);
+        const double pulse = 0.2 + 0.2 * zk::det::cos(2 * kPi * light_delta + c.x / 99 + c.y / 99);
         add_light(r, light, c.centre_x(), c.centre_y(), 1, 1, 0, core_look(c).glow, pulse);
     });
     w.with<objEnP>([&](objEnP& e) {
@@ -244,7 +245,7 @@ void objRoomLight::paint_glows(Renderer& r) {
     });
     w.with<objLightning>([&](objLightning& l) {
         const double a = rad(l.image_angle);
-        add_light(r, centred, l.x + 4 * std::cos(a), l.y - 4 * std::sin(a),
+        add_light(r, centred, l.x + 4 * zk::det::cos(a), l.y - 4 * zk::det::sin(a),
                   l.image_xscale * 0.625 + 0.7, l.alpha, l.image_angle, 0x102840,
                   l.alpha * l.image_alpha);
     });

@@ -1,4 +1,5 @@
 #include "play/validation/room_validator.h"
+#include "engine/core/det_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,7 +304,7 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
                 if (!c.lit()) return;
                 ++sets_left;
                 if (c.visible)
-                    best = std::min(best, std::hypot(c.centre_x() - hx, c.centre_y() - hy));
+                    best = std::min(best, zk::det::hypot(c.centre_x() - hx, c.centre_y() - hy));
             });
             if (best == 1e9) sets_left = 0;  // none in sight: steer by the plain cores
         }
@@ -312,13 +313,13 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
         } else if (lit > 0) {
             g.world.with<objCore>([&](objCore& c) {
                 if (c.lit())
-                    best = std::min(best, std::hypot(c.centre_x() - hx, c.centre_y() - hy));
+                    best = std::min(best, zk::det::hypot(c.centre_x() - hx, c.centre_y() - hy));
             });
         } else {
             g.world.with<objOrb>(
-                [&](objOrb& o) { best = std::min(best, std::hypot(o.x - hx, o.y - hy)); });
+                [&](objOrb& o) { best = std::min(best, zk::det::hypot(o.x - hx, o.y - hy)); });
             g.world.with<objDoor>([&](objDoor& d) {
-                if (d.is_open()) best = std::min(best, std::hypot(d.x - hx, d.y + 10 - hy));
+                if (d.is_open()) best = std::min(best, zk::det::hypot(d.x - hx, d.y + 10 - hy));
             });
             if (best == 1e9) best = 400;  // the door waits on something else (a boss)
         }
