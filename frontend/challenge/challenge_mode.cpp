@@ -103,20 +103,6 @@ double challenge_draw_title(Game& g, Renderer& r, double x, double y, const std:
     return w;
 }
 
-void challenge_draw_guide(Game& g, Renderer& r) {
-    if (ui_is_phone(g.global)) return;
-    const View& v = g.world.view;
-    const objLanguage* t = language_table(g);
-    r.set_halign(HAlign::Centre);
-    const double y = v.y + v.height - 10 - g.global.screen_padding_bottom - 16;
-    draw_input_guide(
-        g, r, v.x + v.width / 2.0, y,
-        {{kGlyphMove, t ? std::string_view(t->text_move) : "Move"},
-         {input_guide_confirm_glyph(g.global), t ? std::string_view(t->text_accept) : "Select"},
-         {input_guide_back_glyph(g.global), t ? std::string_view(t->text_back) : "Back"}});
-    g.reset_draw_state();
-}
-
 void objChallengeMode::on_draw(Renderer& r) {
     Game& g = game_of(*this);
     const View& v = world->view;
@@ -125,7 +111,8 @@ void objChallengeMode::on_draw(Renderer& r) {
                          t ? t->text_challenge_mode : "Challenge mode");
     if (const Sprite* panel = g.sprites.find("sprWindowPanel"))
         draw_sprite_panel(r, *panel, 0, v.x + draw_begin_x, v.y + draw_begin_y, kWidth, kHeight);
-    challenge_draw_guide(g, r);
+    draw_guide_line(g, r);
+    g.reset_draw_state();
 }
 
 // [SECTION] Opening the menu

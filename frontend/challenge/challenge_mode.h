@@ -37,8 +37,6 @@ class objChallengeMode : public Instance {
               draw_begin_x, draw_begin_y);
 };
 
-// The guide line at the foot of every menu screen (not on phones).
-void challenge_draw_guide(Game& g, Renderer& r);
 // A screen's title centred at (x, y) in the language's font, shadowed; its
 // width in px.
 double challenge_draw_title(Game& g, Renderer& r, double x, double y, const std::string& text,

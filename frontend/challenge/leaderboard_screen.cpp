@@ -282,7 +282,8 @@ void objLeaderboard::on_draw(Renderer& r) {
 
     if (const Sprite* frame = g.sprites.find("sprWindowFrame"))
         draw_sprite_panel(r, *frame, 0, left, top, kWidth, kHeight);
-    challenge_draw_guide(g, r);
+    draw_guide_line(g, r);
+    g.reset_draw_state();
 }
 
 InstanceId open_leaderboard(World& w, int depth) {

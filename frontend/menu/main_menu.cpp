@@ -84,16 +84,7 @@ void objMenu::on_draw(Renderer& r) {
     const View& v = world->view;
     if (const Sprite* panel = g.sprites.find("sprWindowPanel"))
         draw_sprite_panel(r, *panel, 0, v.x + draw_begin_x, v.y + draw_begin_y, kWidth, kHeight);
-    if (!ui_is_phone(g.global)) {
-        const objLanguage* t = language_table(g);
-        r.set_halign(HAlign::Centre);
-        const double y = v.y + v.height - 10 - g.global.screen_padding_bottom - 16;
-        draw_input_guide(
-            g, r, v.x + v.width / 2.0, y,
-            {{kGlyphMove, t ? std::string_view(t->text_move) : "Move"},
-             {input_guide_confirm_glyph(g.global), t ? std::string_view(t->text_accept) : "Select"},
-             {input_guide_back_glyph(g.global), t ? std::string_view(t->text_back) : "Back"}});
-    }
+    draw_guide_line(g, r);
     g.reset_draw_state();
 }
 

@@ -296,18 +296,7 @@ void objUIPauseScreen::on_draw(Renderer& r) {
     if (const Sprite* window = g.sprites.find("sprWindowPanel"))
         draw_sprite_panel(r, *window, 0, v.x + panel_left(), v.y + panel_top(), kPanelWidth,
                           kPanelHeight);
-    if (!ui_is_phone(g.global)) {
-        if (const objLanguage* t = language_table(g)) {
-            const HAlign h = r.halign();
-            r.set_halign(HAlign::Centre);
-            const double gy = v.y + v.height - g.global.screen_padding_bottom - kGuideRise;
-            draw_input_guide(g, r, v.x + v.width / 2.0, gy,
-                             {{kGlyphMove, t->text_move},
-                              {input_guide_confirm_glyph(g.global), t->text_accept},
-                              {input_guide_back_glyph(g.global), t->text_back}});
-            r.set_halign(h);
-        }
-    }
+    draw_guide_line(g, r, kGuideRise);
     r.set_colour(keep_c);
     r.set_alpha(keep_a);
 }

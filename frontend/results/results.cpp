@@ -132,15 +132,7 @@ void objGameOverPopup::on_draw(Renderer& r) {
     if (const Sprite* panel = g.sprites.find("sprWindowPanel"))
         draw_sprite_panel(r, *panel, 0, v.x + draw_begin_x, v.y + draw_begin_y, draw_width,
                           draw_height);
-    if (!ui_is_phone(g.global)) {
-        const objLanguage* t = language_table(g);
-        r.set_halign(HAlign::Centre);
-        const double y = v.y + v.height - 10 - g.global.screen_padding_bottom - 16;
-        draw_input_guide(g, r, v.x + v.width / 2.0, y,
-                         {{kGlyphMove, t ? std::string_view(t->text_move) : "Move"},
-                          {input_guide_confirm_glyph(g.global),
-                           t ? std::string_view(t->text_accept) : "Select"}});
-    }
+    draw_guide_line(g, r, kGuideAbove, false);  // no way back from a game over
     g.reset_draw_state();
 }
 

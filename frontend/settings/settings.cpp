@@ -66,22 +66,6 @@ void draw_title(Game& g, Renderer& r, double x, double y, const std::string& tex
     r.set_valign(v);
 }
 
-// The guide line every menu screen has at its foot (not on phones).
-void draw_guide(Game& g, Renderer& r, double rise) {
-    if (ui_is_phone(g.global)) return;
-    const objLanguage* t = language_table(g);
-    if (!t) return;
-    const View& v = g.world.view;
-    const HAlign h = r.halign();
-    r.set_halign(HAlign::Centre);
-    const double gy = v.y + v.height - 10 - g.global.screen_padding_bottom - rise;
-    draw_input_guide(g, r, v.x + v.width / 2.0, gy,
-                     {{kGlyphMove, t->text_move},
-                      {input_guide_confirm_glyph(g.global), t->text_accept},
-                      {input_guide_back_glyph(g.global), t->text_back}});
-    r.set_halign(h);
-}
-
 void draw_window(Game& g, Renderer& r, double left, double top, double w, double h) {
     const View& v = g.world.view;
     if (const Sprite* window = g.sprites.find("sprWindowPanel"))
@@ -294,7 +278,7 @@ void objSettings::on_draw(Renderer& r) {
     draw_window(g, r, window_left(), window_top(), kWindowWidth, window_height());
     draw_title(g, r, v.x + std::floor(v.width / 2.0), v.y + window_top() - 12,
                text_of(g, &objLanguage::text_settings));
-    draw_guide(g, r, kGuideRise);
+    draw_guide_line(g, r, 10 + kGuideRise);
     r.set_colour(keep_c);
     r.set_alpha(keep_a);
 }
@@ -423,7 +407,7 @@ void objSettingsOptions::on_draw(Renderer& r) {
     draw_window(g, r, window_left(), window_top(), objSettings::kWindowWidth, window_height());
     draw_title(g, r, v.x + std::floor(v.width / 2.0), v.y + window_top() - 12,
                text_of(g, &objLanguage::text_setting_options));
-    draw_guide(g, r, objSettings::kGuideRise);
+    draw_guide_line(g, r, 10 + objSettings::kGuideRise);
     r.set_colour(keep_c);
     r.set_alpha(keep_a);
 }
@@ -514,7 +498,7 @@ void objSettingsCredits::on_draw(Renderer& r) {
     r.set_halign(h);
     r.set_valign(va);
     r.set_font(&font_small(g));
-    draw_guide(g, r, objSettings::kGuideRise);
+    draw_guide_line(g, r, 10 + objSettings::kGuideRise);
     r.set_colour(keep_c);
     r.set_alpha(keep_a);
 }

@@ -10,13 +10,6 @@
 
 namespace zk {
 
-namespace {
-
-constexpr double kGuideMargin = 10;  // px from the view's foot to the guide's band
-constexpr double kGuideRise = 16;    // px the guide stands above that band
-
-}  // namespace
-
 double menu_centre_x(const World& w) {
     return std::floor(w.view.width / 2.0);
 }
@@ -58,22 +51,11 @@ void draw_menu_window(Game& g, Renderer& r, double x, double y, double w, double
 }
 
 void draw_menu_guide(Game& g, Renderer& r) {
-    if (ui_is_phone(g.global)) return;
-    const objLanguage* t = language_table(g);
-    if (!t) return;
-    const View& v = g.world.view;
-    const HAlign h = r.halign();
     const Colour c = r.colour();
     const double a = r.alpha();
-    r.set_halign(HAlign::Centre);
     r.set_colour(kWhite);
     r.set_alpha(1);
-    const double y = v.y + v.height - kGuideMargin - g.global.screen_padding_bottom - kGuideRise;
-    draw_input_guide(g, r, v.x + menu_centre_x(g.world), y,
-                     {{kGlyphMove, t->text_move},
-                      {input_guide_confirm_glyph(g.global), t->text_accept},
-                      {input_guide_back_glyph(g.global), t->text_back}});
-    r.set_halign(h);
+    draw_guide_line(g, r);
     r.set_colour(c);
     r.set_alpha(a);
 }

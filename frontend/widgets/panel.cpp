@@ -4,6 +4,7 @@
 
 #include "core/display/screen_mode.h"
 #include "core/localisation/fonts.h"
+#include "core/localisation/language_table.h"
 #include "frontend/draw/text_shadowed.h"
 #include "frontend/widgets/ui_input.h"
 
@@ -117,6 +118,28 @@ double guide_layout(Game& g, Renderer& r, double x, double y,
 }
 
 }  // namespace
+
+void draw_guide_line(Game& g, Renderer& r, double above, bool with_back) {
+    if (ui_is_phone(g.global)) return;
+    const objLanguage* t = language_table(g);
+    const std::string_view move = t ? std::string_view(t->text_move) : "Move";
+    const std::string_view accept = t ? std::string_view(t->text_accept) : "Select";
+    const std::string_view back = t ? std::string_view(t->text_back) : "Back";
+    const View& v = g.world.view;
+    const HAlign h = r.halign();
+    r.set_halign(HAlign::Centre);
+    const double x = v.x + v.width / 2.0;
+    const double y = v.y + v.height - g.global.screen_padding_bottom - above;
+    if (with_back)
+        draw_input_guide(g, r, x, y,
+                         {{kGlyphMove, move},
+                          {input_guide_confirm_glyph(g.global), accept},
+                          {input_guide_back_glyph(g.global), back}});
+    else
+        draw_input_guide(g, r, x, y,
+                         {{kGlyphMove, move}, {input_guide_confirm_glyph(g.global), accept}});
+    r.set_halign(h);
+}
 
 double draw_input_guide(Game& g, Renderer& r, double x, double y,
                         std::initializer_list<GuideItem> items) {

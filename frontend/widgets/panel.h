@@ -66,4 +66,11 @@ double draw_input_guide(Game& g, Renderer& r, double x, double y,
 // The width the same line takes, without drawing.
 double input_guide_width(Game& g, Renderer& r, std::initializer_list<GuideItem> items);
 
+// The guide line at the foot of a menu screen or dialog: Move, Select and,
+// where the screen has a way back, Back, centred on the view `above` px up
+// from its foot and its safe margin, in the current colour. Phones have no
+// keys to show and draw none. The alignment is left as it was.
+inline constexpr double kGuideAbove = 26;  // px: 10 of margin, 16 of rise
+void draw_guide_line(Game& g, Renderer& r, double above = kGuideAbove, bool with_back = true);
+
 }  // namespace zk
