@@ -53,6 +53,11 @@ LATER_SETS = {
     'sprDeco4': dict(letters={0: 'r', 1: 'r', 2: 'h', 3: 'x', 4: 'x', 5: 's', 6: 'a', 7: 'a',
                               8: 't', 9: 'k', 10: 'c', 11: 'm'},
                      tops={0, 3, 6}, stands={1, 7, 9, 10}, hangs={}),
+    # b bookshelf, l star lantern, c canopied bed, o arcane circle, x crystal
+    # ball, p portrait, t torch sconce, k spellbooks, n star banner, v potions
+    'sprDeco8': dict(letters={0: 'b', 1: 'b', 2: 'l', 3: 'c', 4: 'c', 5: 'o', 6: 'x', 7: 'p',
+                              8: 't', 9: 'k', 10: 'n', 11: 'v'},
+                     tops={0, 3}, stands={1, 4, 6, 9}, hangs={2: False, 10: True}),
 }
 
 
