@@ -12,6 +12,7 @@
 #include "engine/render/sprite.h"
 #include "stage/cores.h"
 #include "stage/warnings.h"
+#include "stage/water.h"
 
 namespace zk {
 
@@ -53,14 +54,14 @@ constexpr BossInfo kBosses[] = {
     {"objBoss7FA",   "Medusa",       3, C, 0, 90, "sprBoss7F2"},
     {"objBoss8F",    "Hydra",        1, S, 0, 90, "sprBoss8F1"},
     {"objBoss8FA",   "Hydra",        1, C, 0, 90, "sprBoss8F2"},
-    {"objBoss9F",    "Gargoyle",     3, S, 0, 90, ""},
-    {"objBoss9FA",   "Gargoyle",     3, C, 0, 90, ""},
-    {"objBoss10F",   "Golem",        1, S, 0, 90, ""},
-    {"objBoss10FA",  "Golem",        1, C, 0, 90, ""},
-    {"objBoss11F",   "Naga",         3, S, 0, 90, ""},
-    {"objBoss11FA",  "Naga",         3, C, 0, 90, ""},
-    {"objBoss12F",   "Kraken",       3, S, 0, 60, ""},
-    {"objBoss12FA",  "Kraken",       3, C, 0, 60, ""},
+    {"objBoss9F",    "Gargoyle",     3, S, 0, 90, "sprBoss9F1"},
+    {"objBoss9FA",   "Gargoyle",     3, C, 0, 90, "sprBoss9F2"},
+    {"objBoss10F",   "Golem",        1, S, 0, 90, "sprBoss10F1"},
+    {"objBoss10FA",  "Golem",        1, C, 0, 90, "sprBoss10F2"},
+    {"objBoss11F",   "Naga",         3, S, 0, 90, "sprBoss11F1"},
+    {"objBoss11FA",  "Naga",         3, C, 0, 90, "sprBoss11F2"},
+    {"objBoss12F",   "Kraken",       3, S, 0, 60, "sprBoss12F1"},
+    {"objBoss12FA",  "Kraken",       3, C, 0, 60, "sprBoss12F2"},
     // The final boss starts timer 0 at 60 once its entrance is over; both
     // versions fall as a story boss does.
     {"objBoss13F",   "Wizard",       4, S, 0, 60, ""},
@@ -82,6 +83,8 @@ constexpr OrbFrame kOrbFrames[] = {
     {"sprBoss1F1", 0}, {"sprBoss1F2", 1}, {"sprBoss2F1", 2},  {"sprBoss2F2", 3},
     {"sprBoss4F1", 4}, {"sprBoss4F2", 5}, {"sprBoss5F1", 6},  {"sprBoss5F2", 7},
     {"sprBoss7F1", 8}, {"sprBoss7F2", 9}, {"sprBoss8F1", 10}, {"sprBoss8F2", 11},
+    {"sprBoss9F1", 12}, {"sprBoss9F2", 13}, {"sprBoss10F1", 14}, {"sprBoss10F2", 15},
+    {"sprBoss11F1", 16}, {"sprBoss11F2", 17}, {"sprBoss12F1", 18}, {"sprBoss12F2", 19},
 };
 // clang-format on
 
@@ -174,6 +177,16 @@ void BossBase::sound(const char* sound_name) {
 
 void BossBase::remove_all_missiles() {
     missiles_remove_all(*world);
+}
+
+void BossBase::water_target(double level) {
+    WaterTargetSet m{level, false};
+    world->broadcast(m);
+}
+
+void BossBase::water_target_start() {
+    WaterTargetSet m{0, true};
+    world->broadcast(m);
 }
 
 void BossBase::draw_areas(Renderer& r, const Area* areas, int n, double fade) const {

@@ -113,6 +113,11 @@ class BossBase : public objEnP {
     void each_missile_showing(const char* look, F&& f);
     // Removes every enemy missile.
     void remove_all_missiles();
+    // The room's water bodies (objWater) take `level` (px, the surface line)
+    // as their target, or their start level back: the bosses that flood
+    // their arenas raise and lower the water through these.
+    void water_target(double level);
+    void water_target_start();
     // The step of a phase that counts: while `counter` < `limit` it adds 1
     // and returns true (the phase goes on); at the limit it returns false and
     // leaves the counter as it is.

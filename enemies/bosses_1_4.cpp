@@ -99,13 +99,11 @@ void FairyBoss::boss_timer(int n) {
 // [SECTION] The Mermaid
 
 void MermaidBoss::flood() {
-    WaterTargetSet m{kFloodY, false};
-    world->broadcast(m);
+    water_target(kFloodY);
 }
 
 void MermaidBoss::drain() {
-    WaterTargetSet m{0, true};
-    world->broadcast(m);
+    water_target_start();
 }
 
 void MermaidBoss::side_shot() {

@@ -88,6 +88,8 @@ def main():
     bosses_1_4.build()
     import bosses_5_8  # noqa: E402  (the bosses of floors 5 to 8)
     bosses_5_8.build()
+    import bosses_9_12  # noqa: E402  (the bosses of floors 9 to 12)
+    bosses_9_12.build()
     import ui  # noqa: E402  (button panels, the window panel, in-game icons, input-guide glyphs)
     ui.build()
     import results  # noqa: E402  (the closing doors, the grey title, the white fade, the results)

@@ -259,7 +259,8 @@ def torch_out():
 
 # [SECTION] orbs ---------------------------------------------------------------
 # One orb per story boss form, frame = the boss sprite's place in the list
-# sprBoss1F1, 1F2, 2F1, 2F2, 4F1, 4F2, 5F1, 5F2, 7F1, 7F2, 8F1, 8F2. A glass
+# sprBoss1F1, 1F2, 2F1, 2F2, 4F1, 4F2, 5F1, 5F2, 7F1, 7F2, 8F1, 8F2, 9F1, 9F2,
+# 10F1, 10F2, 11F1, 11F2, 12F1, 12F2. A glass
 # sphere in the boss's colour with its emblem inside; the second form's orb
 # wears a gold band with studs, so the pair reads apart at a glance.
 ORB = 24
@@ -273,6 +274,10 @@ ORB_RAMPS = {
     "griffon": ["o", "t", "T", "y", "Y"],
     "medusa": ["m", "M", "f", "F", "W"],
     "hydra": ["x", "r", "R", "F", "W"],
+    "gargoyle": ["1", "3", "5", "7", "T"],
+    "golem": ["2", "4", "6", "h", "G"],
+    "naga": ["j", "C", "l", "L", "h"],
+    "kraken": ["x", "R", "t", "T", "Y"],
 }
 
 
@@ -303,6 +308,21 @@ def emblem(img, which, ink):
         "hydra": [(8, 8), (12, 7), (15, 8), (8, 9), (11, 8), (15, 9), (9, 10), (11, 9), (14, 10),
                   (9, 11), (11, 10), (14, 11), (10, 12), (11, 11), (13, 12), (10, 13), (11, 13),
                   (12, 13), (13, 13), (10, 14), (11, 14), (12, 14), (13, 14)],
+        # a spread bat wing
+        "gargoyle": [(7, 9), (8, 9), (9, 10), (10, 10), (11, 11), (12, 11), (13, 10), (14, 10),
+                     (15, 9), (16, 9), (8, 10), (8, 11), (10, 12), (12, 12), (14, 11), (15, 12),
+                     (16, 10), (11, 12), (13, 12)],
+        # a rune: a ring round a bar
+        "golem": [(10, 8), (11, 8), (12, 8), (13, 8), (9, 9), (14, 9), (9, 10), (14, 10),
+                  (9, 11), (14, 11), (9, 12), (14, 12), (10, 13), (11, 13), (12, 13), (13, 13),
+                  (11, 10), (12, 10), (11, 11), (12, 11), (11, 14), (12, 14), (11, 15), (12, 15)],
+        # a serpent's S rising to its head
+        "naga": [(13, 7), (14, 7), (12, 8), (15, 8), (14, 9), (11, 9), (10, 10), (10, 11),
+                 (11, 12), (12, 12), (13, 13), (14, 14), (13, 15), (12, 15), (11, 16), (10, 16)],
+        # an arm curling round an eye
+        "kraken": [(10, 8), (11, 8), (12, 8), (9, 9), (13, 9), (9, 10), (11, 10), (13, 10),
+                   (9, 11), (13, 11), (10, 12), (11, 12), (12, 12), (14, 12), (15, 13), (15, 14),
+                   (14, 15), (13, 15), (8, 13), (8, 14), (9, 15)],
     }[which]
     for x, y in pts:
         A.put(img, x, y, ink)
@@ -333,7 +353,8 @@ def orb_frame(which, second):
     return A.outline(img)
 
 
-ORB_ORDER = ["fairy", "mermaid", "sphinx", "griffon", "medusa", "hydra"]
+ORB_ORDER = ["fairy", "mermaid", "sphinx", "griffon", "medusa", "hydra", "gargoyle", "golem", "naga",
+             "kraken"]
 
 
 def orb_frames():
@@ -458,7 +479,8 @@ def build():
             use="torch put out by water: charred head, an ember and a curl of smoke")
     A.write("sprOrbs", orb_frames(), ORB_ORIGIN, (3, 3, 20, 20), group=G,
             use="boss orbs, 2 per boss (second form banded): 0-1 fairy, 2-3 mermaid, 4-5 sphinx, "
-                "6-7 griffon, 8-9 medusa, 10-11 hydra")
+                "6-7 griffon, 8-9 medusa, 10-11 hydra, 12-13 gargoyle, 14-15 golem, 16-17 naga, "
+                "18-19 kraken")
     A.write("sprOrbsRing", [orb_ring()], (2, 2), (0, 0, 4, 4), group=G,
             use="one point of an orb's ring trail; white, tinted and faded by the game")
     A.write("sprGunTrigger", [gun_trigger()], (0, 0), (0, 0, 19, 19), group=G,
