@@ -20,8 +20,12 @@ Instance::Instance() = default;
 
 Instance::Instance(const Instance& o)
     : id(o.id),
+      removed_(o.removed_),
+      deactivated_(o.deactivated_),
       kind(o.kind),
       world(o.world),
+      sprite_(o.sprite_),
+      mask_(o.mask_),
       x(this, o.x.get()),
       y(this, o.y.get()),
       xstart(o.xstart),
@@ -44,12 +48,8 @@ Instance::Instance(const Instance& o)
       gravity(o.gravity),
       gravity_direction(o.gravity_direction),
       timer(o.timer),
-      sprite_(o.sprite_),
-      mask_(o.mask_),
       has_custom_box_(o.has_custom_box_),
       custom_box_{o.custom_box_[0], o.custom_box_[1], o.custom_box_[2], o.custom_box_[3]},
-      removed_(o.removed_),
-      deactivated_(o.deactivated_),
       slot_(o.slot_) {}
 
 void Instance::mark_moved() {

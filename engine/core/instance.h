@@ -114,8 +114,26 @@ class Instance {
 
     // --- identity
     InstanceId id = kNoone;
+
+  private:
+    // Every phase of a frame asks each instance whether it is active, and
+    // the motion phase reads its sprite: kept in the instance's first cache
+    // line beside the identity, so that a phase over 10,000 missiles with
+    // nothing to do touches one line of each.
+    bool removed_ = false;
+    bool deactivated_ = false;
+    bool in_moved_list_ = false;
+    bool in_grid_ = false;
+
+  public:
     const Kind* kind = nullptr;
     World* world = nullptr;
+
+  private:
+    const Sprite* sprite_ = nullptr;
+    const Sprite* mask_ = nullptr;
+
+  public:
     bool is_a(const Kind* k) const { return kind && kind->is_a(k); }
     template <class T>
     bool is() const {
@@ -197,14 +215,8 @@ class Instance {
     friend class SpatialGrid;
     void mark_moved();
 
-    const Sprite* sprite_ = nullptr;
-    const Sprite* mask_ = nullptr;
     bool has_custom_box_ = false;
     int custom_box_[4] = {0, 0, -1, -1};
-    bool removed_ = false;
-    bool deactivated_ = false;
-    bool in_moved_list_ = false;
-    bool in_grid_ = false;
     uint32_t query_stamp_ = 0;
     int32_t slot_ = -1;  // position in World's instance list
     int grid_x0_ = 0, grid_y0_ = 0, grid_x1_ = -1, grid_y1_ = -1;  // cells filed under

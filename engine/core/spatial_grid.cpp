@@ -20,33 +20,21 @@ void SpatialGrid::reset(int room_width, int room_height) {
         cols_ = std::max(1, cols_ / 2);
         rows_ = std::max(1, rows_ / 2);
     }
-    // Entries keep cell numbers in 16 bits.
-    cols_ = std::min(cols_, 0xFFFF), rows_ = std::min(rows_, 0xFFFF);
     cells_.assign(size_t(cols_) * rows_, {});
     filed_ = 0;
 }
 
-void SpatialGrid::cells_of(const Box& b, int& x0, int& y0, int& x1, int& y1) const {
-    auto cell = [](int v) { return v >= 0 ? v / kCell : -((-v + kCell - 1) / kCell); };
-    x0 = std::clamp(cell(b.left), 0, cols_ - 1);
-    x1 = std::clamp(cell(b.right), 0, cols_ - 1);
-    y0 = std::clamp(cell(b.top), 0, rows_ - 1);
-    y1 = std::clamp(cell(b.bottom), 0, rows_ - 1);
-}
-
 int SpatialGrid::find(const Cell& cell, const Instance* inst) {
-    const size_t n = cell.owners.size();
+    const size_t n = cell.size();
     for (size_t i = 0; i < n; ++i)
-        if (cell.owners[i] == inst) return int(i);
+        if (cell[i].owner == inst) return int(i);
     return -1;
 }
 
 void SpatialGrid::file(Instance* inst, const Entry& e) {
     for (int cy = inst->grid_y0_; cy <= inst->grid_y1_; ++cy)
         for (int cx = inst->grid_x0_; cx <= inst->grid_x1_; ++cx) {
-            Cell& cell = cells_[size_t(cy) * cols_ + cx];
-            cell.entries.push_back(e);
-            cell.owners.push_back(inst);
+            cells_[size_t(cy) * cols_ + cx].push_back(e);
         }
     inst->in_grid_ = true;
     ++filed_;
@@ -65,20 +53,17 @@ void SpatialGrid::insert(Instance* inst) {
     inst->grid_y0_ = y0;
     inst->grid_x1_ = x1;
     inst->grid_y1_ = y1;
-    file(inst, Entry{b, inst->id, uint16_t(x0), uint16_t(y0), inst->kind});
+    file(inst, Entry{b, inst->kind, inst});
 }
 
 void SpatialGrid::clear_cells() {
-    for (Cell& c : cells_) {
-        c.entries.clear();
-        c.owners.clear();
-    }
+    for (Cell& c : cells_)
+        c.clear();
     filed_ = 0;
 }
 
 void SpatialGrid::refile(Instance* inst) {
-    file(inst, Entry{inst->grid_box_, inst->id, uint16_t(inst->grid_x0_), uint16_t(inst->grid_y0_),
-                     inst->kind});
+    file(inst, Entry{inst->grid_box_, inst->kind, inst});
 }
 
 void SpatialGrid::remove(Instance* inst) {
@@ -88,10 +73,8 @@ void SpatialGrid::remove(Instance* inst) {
             Cell& cell = cells_[size_t(cy) * cols_ + cx];
             const int i = find(cell, inst);
             if (i < 0) continue;
-            cell.entries[size_t(i)] = cell.entries.back();
-            cell.owners[size_t(i)] = cell.owners.back();
-            cell.entries.pop_back();
-            cell.owners.pop_back();
+            cell[size_t(i)] = cell.back();
+            cell.pop_back();
         }
     }
     inst->in_grid_ = false;
@@ -112,7 +95,7 @@ void SpatialGrid::update(Instance* inst) {
                     for (int cx = x0; cx <= x1; ++cx) {
                         Cell& cell = cells_[size_t(cy) * cols_ + cx];
                         const int i = find(cell, inst);
-                        if (i >= 0) cell.entries[size_t(i)].box = b;
+                        if (i >= 0) cell[size_t(i)].box = b;
                     }
             }
             return;

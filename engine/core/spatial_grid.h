@@ -7,11 +7,13 @@
 // before the next query, so a frame in which 10,000 missiles move costs one
 // re-filing pass, not one per query.
 //
-// A cell keeps what a query tests (each instance's box, id and kind) side by
-// side in 32-byte entries, so that a query reads one cell's entries in a row,
-// and the instances themselves in a parallel list, read only for an answer.
-// An instance filed under several cells is reported once, from the first
-// cell that it and the query share.
+// A cell keeps what a query tests (each instance's box and kind) and the
+// instance itself side by side in 32-byte entries, so that a query reads one
+// cell's entries in a row and touches an instance only for an answer. An
+// instance filed under several cells is reported once, from the first cell
+// that it and the query share (worked out from the filed box, whose cells
+// are a function of the box alone).
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,15 +23,17 @@ namespace zk {
 
 class SpatialGrid {
   public:
-    static constexpr int kCell = 64;  // px
+    // 32 px: a missile's box (about 7 px) lies in one cell most of the time,
+    // and a cell of a crowded room holds a handful of entries.
+    static constexpr int kCellShift = 5;
+    static constexpr int kCell = 1 << kCellShift;  // px
 
     struct Entry {
-        Box box;              // the instance's box when last filed
-        InstanceId id = 0;    // creation order
-        uint16_t cell_x = 0;  // the first cell column and row it is filed under
-        uint16_t cell_y = 0;
+        Box box;  // the instance's box when last filed
         const Kind* kind = nullptr;
+        Instance* owner = nullptr;
     };
+    static_assert(sizeof(Entry) <= 32);
 
     void reset(int room_width, int room_height);
     void insert(Instance* inst);
@@ -46,24 +50,31 @@ class SpatialGrid {
     // Instances filed.
     size_t filed() const { return filed_; }
 
-    // Calls f(const Entry&, Instance* const& inst) once per instance filed in
-    // a cell that the box touches; the caller tests kind and overlap (on the
-    // entry's box) before it reads the instance.
+    // Calls f(const Entry&, Instance* inst) once per instance filed in a cell
+    // that the box touches; the caller tests kind and overlap (on the entry's
+    // box) before it reads the instance.
     template <class F>
     void visit(const Box& b, F&& f) const {
         if (b.empty()) return;
         int x0, y0, x1, y1;
         cells_of(b, x0, y0, x1, y1);
+        if (x0 == x1 && y0 == y1) {
+            // Most queries (a missile's box) lie in one cell, where each
+            // instance is filed once: no first-cell test needed.
+            const std::vector<Entry>& cell = cells_[size_t(y0) * cols_ + x0];
+            for (const Entry& e : cell)
+                f(e, e.owner);
+            return;
+        }
         for (int cy = y0; cy <= y1; ++cy) {
             for (int cx = x0; cx <= x1; ++cx) {
-                const Cell& cell = cells_[size_t(cy) * cols_ + cx];
-                const Entry* e = cell.entries.data();
-                const size_t n = cell.entries.size();
-                for (size_t i = 0; i < n; ++i) {
+                const std::vector<Entry>& cell = cells_[size_t(cy) * cols_ + cx];
+                for (const Entry& e : cell) {
                     // Once per instance: from the first cell both cover.
-                    if ((e[i].cell_x < x0 ? x0 : int(e[i].cell_x)) != cx) continue;
-                    if ((e[i].cell_y < y0 ? y0 : int(e[i].cell_y)) != cy) continue;
-                    f(e[i], cell.owners[i]);
+                    const int ex = column_of(e.box.left), ey = row_of(e.box.top);
+                    if ((ex < x0 ? x0 : ex) != cx) continue;
+                    if ((ey < y0 ? y0 : ey) != cy) continue;
+                    f(e, e.owner);
                 }
             }
         }
@@ -73,11 +84,13 @@ class SpatialGrid {
     int rows() const { return rows_; }
 
   private:
-    struct Cell {
-        std::vector<Entry> entries;
-        std::vector<Instance*> owners;  // entries[i] is owners[i]'s
-    };
-    void cells_of(const Box& b, int& x0, int& y0, int& x1, int& y1) const;
+    using Cell = std::vector<Entry>;
+    int column_of(int x) const { return std::clamp(x >> kCellShift, 0, cols_ - 1); }
+    int row_of(int y) const { return std::clamp(y >> kCellShift, 0, rows_ - 1); }
+    void cells_of(const Box& b, int& x0, int& y0, int& x1, int& y1) const {
+        x0 = column_of(b.left), x1 = column_of(b.right);
+        y0 = row_of(b.top), y1 = row_of(b.bottom);
+    }
     // Index of inst's entry in the cell, or -1.
     static int find(const Cell& cell, const Instance* inst);
     void file(Instance* inst, const Entry& e);

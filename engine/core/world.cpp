@@ -251,9 +251,9 @@ Instance* World::collision_box(const Box& b, const Kind* kind, const Instance* e
     Instance* best = nullptr;
     InstanceId best_id = 0;
     grid_.visit(b, [&](const SpatialGrid::Entry& e, Instance* inst) {
-        if (!filed_overlaps(e.box, b) || (best && e.id > best_id)) return;
-        if (inst == exclude || !e.kind->is_a(kind) || !inst->active()) return;
-        best = inst, best_id = e.id;
+        if (!filed_overlaps(e.box, b) || inst == exclude || !e.kind->is_a(kind)) return;
+        if ((best && inst->id > best_id) || !inst->active()) return;
+        best = inst, best_id = inst->id;
     });
     return best;
 }
@@ -267,7 +267,7 @@ void World::collision_box_all(const Box& b, const Kind* kind, const Instance* ex
     hits.clear();
     grid_.visit(b, [&](const SpatialGrid::Entry& e, Instance* inst) {
         if (!filed_overlaps(e.box, b) || inst == exclude || !e.kind->is_a(kind)) return;
-        if (inst->active()) hits.push_back({e.id, inst});
+        if (inst->active()) hits.push_back({inst->id, inst});
     });
     sort_by_id(hits);
     hits_out(hits, out);
@@ -289,9 +289,9 @@ Instance* World::position(double px, double py, const Kind* kind, const Instance
     Instance* best = nullptr;
     InstanceId best_id = 0;
     grid_.visit(pb, [&](const SpatialGrid::Entry& e, Instance* inst) {
-        if (!e.box.contains(px, py) || (best && e.id > best_id)) return;
-        if (inst == exclude || !e.kind->is_a(kind) || !inst->active()) return;
-        best = inst, best_id = e.id;
+        if (!e.box.contains(px, py) || inst == exclude || !e.kind->is_a(kind)) return;
+        if ((best && inst->id > best_id) || !inst->active()) return;
+        best = inst, best_id = inst->id;
     });
     return best;
 }
@@ -305,7 +305,7 @@ void World::position_all(double px, double py, const Kind* kind, std::vector<Ins
     hits.clear();
     grid_.visit(pb, [&](const SpatialGrid::Entry& e, Instance* inst) {
         if (!e.box.contains(px, py) || !e.kind->is_a(kind)) return;
-        if (inst->active()) hits.push_back({e.id, inst});
+        if (inst->active()) hits.push_back({inst->id, inst});
     });
     sort_by_id(hits);
     hits_out(hits, out);
@@ -347,9 +347,9 @@ Instance* World::collision_line(double x1, double y1, double x2, double y2, cons
     // the cells of the segment's bounding box, which the grid visit does.
     InstanceId best_id = 0;
     grid_.visit(span, [&](const SpatialGrid::Entry& e, Instance* inst) {
-        if (best && e.id > best_id) return;
-        if (inst == exclude || !e.kind->is_a(kind) || !inst->active()) return;
-        if (segment_hits_box(x1, y1, x2, y2, e.box)) best = inst, best_id = e.id;
+        if (inst == exclude || !e.kind->is_a(kind)) return;
+        if ((best && inst->id > best_id) || !inst->active()) return;
+        if (segment_hits_box(x1, y1, x2, y2, e.box)) best = inst, best_id = inst->id;
     });
     return best;
 }
@@ -396,6 +396,7 @@ void World::run_phase(const char* name, void (Instance::*fn)()) {
     phase_ = name;
     size_t n = instances_.size();
     for (size_t i = 0; i < n; ++i) {
+        prefetch_ahead(i);
         Instance* inst = instances_[i].get();
         if (inst->active()) (inst->*fn)();
     }
@@ -404,9 +405,11 @@ void World::run_phase(const char* name, void (Instance::*fn)()) {
 void World::run_frame(const InputFrame& in) {
     ++frame_number_;
     input.advance(in);
-    for (auto& i : instances_) {
-        i->xprevious = i->x.get();
-        i->yprevious = i->y.get();
+    for (size_t i = 0, n = instances_.size(); i < n; ++i) {
+        prefetch_ahead(i, 0, 2);
+        Instance* inst = instances_[i].get();
+        inst->xprevious = inst->x.get();
+        inst->yprevious = inst->y.get();
     }
 
     run_phase("begin step", &Instance::on_begin_step);
@@ -422,6 +425,7 @@ void World::run_frame(const InputFrame& in) {
         auto find_running = [&] {
             running.clear();
             for (size_t i = 0; i < n; ++i) {
+                prefetch_ahead(i, 3, 2);
                 const Instance* inst = instances_[i].get();
                 if (!inst->active()) continue;
                 for (int t = 0; t < kTimerCount; ++t)
@@ -471,6 +475,7 @@ void World::run_frame(const InputFrame& in) {
         constexpr double kPi = 3.14159265358979323846;
         size_t n = instances_.size();
         for (size_t i = 0; i < n; ++i) {
+            prefetch_ahead(i, 0, 4);
             Instance* inst = instances_[i].get();
             if (!inst->active()) continue;
             if (inst->hspeed != 0 || inst->vspeed != 0) {
@@ -490,8 +495,8 @@ void World::run_frame(const InputFrame& in) {
                 inst->hspeed += inst->gravity * zk::det::cos(r);
                 inst->vspeed -= inst->gravity * zk::det::sin(r);
             }
-            int frames = inst->frame_count();
-            if (frames > 0 && inst->image_speed != 0) {
+            int frames = inst->image_speed != 0 ? inst->frame_count() : 0;
+            if (frames > 0) {
                 inst->image_index += inst->image_speed;
                 if (inst->image_index >= frames) {
                     inst->image_index -= frames * std::floor(inst->image_index / frames);
@@ -515,17 +520,17 @@ void World::run_frame(const InputFrame& in) {
         std::vector<Hit>& found = contact_scratch_;
         size_t n = instances_.size();
         for (size_t i = 0; i < n; ++i) {
+            prefetch_ahead(i);
             Instance* inst = instances_[i].get();
             if (!inst->active() || inst->kind->contacts.empty()) continue;
             const std::vector<ContactRule>& rules = inst->kind->contacts;
             const Box box = filed_box(*inst);
-            const InstanceId self = inst->id;
             found.clear();
             grid_.visit(box, [&](const SpatialGrid::Entry& e, Instance* other) {
-                if (e.id == self || !filed_overlaps(e.box, box)) return;
+                if (other == inst || !filed_overlaps(e.box, box)) return;
                 for (const ContactRule& rule : rules)
                     if (e.kind->is_a(rule.other)) {
-                        found.push_back({e.id, other});
+                        found.push_back({other->id, other});
                         break;
                     }
             });

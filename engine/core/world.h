@@ -282,6 +282,21 @@ class World {
     void enter_room(const RoomDef* def);
     void reclaim();
 
+    // The instances live apart on the heap, so a phase that walks them all
+    // asks for the lines it will read of the one a few places ahead.
+    static constexpr size_t kPrefetchAhead = 6;
+    void prefetch_ahead(size_t i, int from_line = 0, int lines = 1) const {
+#if defined(__GNUC__)
+        if (i + kPrefetchAhead < instances_.size()) {
+            const char* p = reinterpret_cast<const char*>(instances_[i + kPrefetchAhead].get());
+            for (int l = from_line; l < from_line + lines; ++l)
+                __builtin_prefetch(p + 64 * l);
+        }
+#else
+        (void)i, (void)from_line, (void)lines;
+#endif
+    }
+
     std::vector<std::unique_ptr<Instance>> instances_;  // creation order = id order
     std::vector<std::vector<Instance*>> by_kind_;       // indexed by kind index
     std::vector<Instance*> moved_;
