@@ -53,6 +53,23 @@ LATER_SETS = {
     'sprDeco4': dict(letters={0: 'r', 1: 'r', 2: 'h', 3: 'x', 4: 'x', 5: 's', 6: 'a', 7: 'a',
                               8: 't', 9: 'k', 10: 'c', 11: 'm'},
                      tops={0, 3, 6}, stands={1, 7, 9, 10}, hangs={}),
+    # c hanging cage, w warning plate, h chain and hook, s shackles, l caged
+    # lamp, f feeding trough, p caution post, t torch bracket, v valve
+    # wheel, n pen number, k keys
+    'sprDeco6': dict(letters={0: 'c', 1: 'c', 2: 'w', 3: 'h', 4: 's', 5: 'l', 6: 'f', 7: 'p',
+                              8: 't', 9: 'v', 10: 'n', 11: 'k'},
+                     tops={0}, stands={6, 7}, hangs={0: False, 3: False}),
+    # a alembic, f flasks, h herbs, c cabinet, u cauldron, b grimoires,
+    # t torch bracket, p pipe, g glow jar, s scroll
+    'sprDeco7': dict(letters={0: 'a', 1: 'a', 2: 'f', 3: 'h', 4: 'c', 5: 'c', 6: 'u', 7: 'b',
+                              8: 't', 9: 'p', 10: 'g', 11: 's'},
+                     tops={0, 4}, stands={1, 5, 6, 7}, hangs={}),
+    # x crate, s grain sack, k barrel, h shelving, l lantern, r rope coil,
+    # b small boxes, i inventory board, a stacked sacks, m broom and bucket,
+    # p pulley hook
+    'sprDeco5': dict(letters={0: 'x', 1: 's', 2: 'k', 3: 'h', 4: 'h', 5: 'l', 6: 'r', 7: 'b',
+                              8: 'i', 9: 'a', 10: 'm', 11: 'p'},
+                     tops={3}, stands={0, 1, 2, 4, 7, 9, 10}, hangs={5: False, 11: False}),
     # b bookshelf, l star lantern, c canopied bed, o arcane circle, x crystal
     # ball, p portrait, t torch sconce, k spellbooks, n star banner, v potions
     'sprDeco8': dict(letters={0: 'b', 1: 'b', 2: 'l', 3: 'c', 4: 'c', 5: 'o', 6: 'x', 7: 'p',
