@@ -4,6 +4,7 @@
 
 #include "core/game_flow/game_flow.h"
 #include "core/replay/recorder.h"
+#include "core/services.h"
 #include "core/timer/run_timer.h"
 #include "engine/assets/files.h"
 #include "engine/music/music.h"
@@ -84,6 +85,8 @@ FrameOutput Game::frame(const InputFrame& input) {
     // Answers of the background loader arrive here, once per frame, and are
     // read by whoever waits for them during this frame's steps.
     sound_notices = audio.poll_notices();
+    // So do the platform services' (a leaderboard's answers).
+    if (services) services->frame_started(*this);
     if (!player_notices.empty() && present_notices) present_notices(*this);
     world.run_frame(in);
     draw();

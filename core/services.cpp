@@ -68,6 +68,14 @@ std::string error_info(Game& g, int code) {
     return g.services ? g.services->error_info(g, code) : std::string();
 }
 
+bool leaderboard_online(Game& g) {
+    return g.services && g.services->leaderboard_online(g);
+}
+
+void leaderboard_cancel(Game& g) {
+    if (g.services) g.services->leaderboard_cancel(g);
+}
+
 bool leaderboard_decode_entries(const std::string& text, std::vector<LeaderboardEntry>& out) {
     out.clear();
     // The text comes from a service: anything that is not exactly a list of

@@ -38,6 +38,7 @@ enum class LeaderboardList : int {
     Top = 1,           // ranks 1 to 50
     AroundPlayer = 2,  // four ranks above the player to five below
     Friends = 3,       // the player's friends
+    DailyTop = 4,      // ranks 1 to 50 of today's Daily run (the game's own online board)
 };
 
 // One row of an online list.
@@ -87,6 +88,16 @@ class ServiceSeam {
     virtual void leaderboard_initialize(Game& g) {}
     // The console's own error display for an error code of an answer.
     virtual void error_display_show(Game& g, int code) {}
+    // The start of every frame, before any step: what the services' own
+    // threads have finished (a download's answer, a post's reply) is picked
+    // up here and only here, so the frame's steps see one settled state.
+    virtual void frame_started(Game& g) {}
+    // The game's own online board is set up (the desktop with a service
+    // address): the Daily run and its board are offered then.
+    virtual bool leaderboard_online(Game& g) { return false; }
+    // The leaderboard screen closed: the answers still on their way are
+    // dropped, so nothing of the screen lives on into play.
+    virtual void leaderboard_cancel(Game& g) {}
     // The system's two-part information on an error code, as "first -
     // second" (the console; empty elsewhere).
     virtual std::string error_info(Game& g, int code) { return {}; }
@@ -109,6 +120,8 @@ bool leaderboard_network_connected(Game& g);
 void switch_leaderboard_initialize(Game& g);
 void error_display_show(Game& g, int code);
 std::string error_info(Game& g, int code);
+bool leaderboard_online(Game& g);
+void leaderboard_cancel(Game& g);
 
 // The entries text of an answer as rows: true when it is a JSON list whose
 // every element holds an integer "rank", a text "name" and an integer

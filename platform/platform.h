@@ -76,6 +76,9 @@ class Platform {
     virtual uint64_t random_seed() = 0;
     // Local date and time as "YYYY-MM-DD HH:MM" (for the score table).
     virtual std::string local_datetime() = 0;
+    // Today in UTC as "YYYY-MM-DD" (the Daily run's day); "" where the
+    // platform cannot tell.
+    virtual std::string utc_date() { return {}; }
 
     // --- display
     virtual int display_width() const = 0;

@@ -9,6 +9,7 @@
 #include "core/services.h"
 #include "services/achievements/achievements.h"
 #include "services/leaderboards/leaderboards.h"
+#include "services/leaderboards/online.h"
 #include "services/leaderboards/switch_listener.h"
 #include "services/rumble/rumble.h"
 #include "services/settings.h"
@@ -27,20 +28,51 @@ class PlatformServices final : public ServiceSeam {
 
     // The settings file is read the first time a board is used, when the
     // save area is there to read it from.
+    // The desktop's own online board, when one is set up.
+    std::unique_ptr<OnlineLeaderboard> online_board;
+    std::string player_name = "Player";
+
     void settings_once(Game& g) {
         if (settings_read_) return;
         settings_read_ = true;
         const ServiceSettings s = ServiceSettings::load(g);
         if (s.leaderboard_unavailable) local_board.set_unavailable(true);
         local_board.set_player_name(s.player_name);
+        player_name = s.player_name;
         console_board.gameserver_id = s.gameserver_id;
         console_board.gameserver_access_key = s.gameserver_access_key;
+        if (!s.leaderboard_address.empty() && !online_board) {
+            std::string error;
+            if (!use_service(g, s.leaderboard_address, error)) g.log("leaderboard: " + error);
+        }
+    }
+
+    bool use_service(Game& g, const std::string& address, std::string& error) {
+        if (!ServiceSettings::valid_address(address)) {
+            error = "\"" + address + "\" is no service address (http://HOST:PORT)";
+            return false;
+        }
+        const LeaderboardTransportFactory make = leaderboard_transport_factory();
+        if (!make) {
+            error = "this build has no network client; the local board answers";
+            return false;
+        }
+        use_transport(g, make(address));
+        return true;
+    }
+
+    void use_transport(Game& g, std::unique_ptr<LeaderboardTransport> t) {
+        settings_read_ = true;
+        const std::string where = t->address();
+        online_board = std::make_unique<OnlineLeaderboard>(std::move(t), player_name);
+        g.log("leaderboard: the online board is " + where + ", as " + player_name);
     }
 
     LeaderboardProvider* board(Game& g) {
         settings_once(g);
         switch (g.global.runtime_type) {
             case kRuntimeDesktop:
+                if (online_board) return online_board.get();
                 return &local_board;
             case kRuntimePhone:
                 return &phone_board;
@@ -101,6 +133,25 @@ class PlatformServices final : public ServiceSeam {
 
     void leaderboard_initialize(Game& g) override {
         if (LeaderboardProvider* b = board(g)) b->initialize(g);
+    }
+
+    void frame_started(Game& g) override {
+        // From the end of boot on, when the save area is read: runs left
+        // in the queue by an earlier session go out without waiting for
+        // the player to open a board.
+        if (!g.booted()) return;
+        settings_once(g);
+        if (online_board && g.global.runtime_type == kRuntimeDesktop)
+            online_board->frame_started(g);
+    }
+
+    bool leaderboard_online(Game& g) override {
+        settings_once(g);
+        return online_board && g.global.runtime_type == kRuntimeDesktop;
+    }
+
+    void leaderboard_cancel(Game& g) override {
+        if (LeaderboardProvider* b = board(g)) b->cancel(g);
     }
 
     void error_display_show(Game& g, int code) override {
@@ -172,6 +223,30 @@ LocalLeaderboard* leaderboard_local(Game& g) {
     if (!s) return nullptr;
     s->settings_once(g);
     return &s->local_board;
+}
+
+OnlineLeaderboard* leaderboard_online_board(Game& g) {
+    PlatformServices* s = services_of(g);
+    if (!s) return nullptr;
+    s->settings_once(g);
+    return s->online_board.get();
+}
+
+bool leaderboard_use_service(Game& g, const std::string& address, std::string& error) {
+    PlatformServices* s = services_of(g);
+    if (!s) {
+        error = "this game has no services layer";
+        return false;
+    }
+    s->settings_once(g);
+    return s->use_service(g, address, error);
+}
+
+void leaderboard_use_transport(Game& g, std::unique_ptr<LeaderboardTransport> transport) {
+    if (PlatformServices* s = services_of(g)) {
+        s->settings_once(g);
+        s->use_transport(g, std::move(transport));
+    }
 }
 
 ConsoleLeaderboard* leaderboard_console(Game& g) {

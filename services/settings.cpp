@@ -46,8 +46,12 @@ ServiceSettings ServiceSettings::parse(std::string_view text, std::vector<std::s
                 out.leaderboard_unavailable = false;
             else if (value == "unavailable")
                 out.leaderboard_unavailable = true;
-            else
-                problems.push_back(where + ": leaderboard is local or unavailable");
+            else if (valid_address(value)) {
+                out.leaderboard_address = std::string(value);
+                if (out.leaderboard_address.back() == '/') out.leaderboard_address.pop_back();
+            } else
+                problems.push_back(where +
+                                   ": leaderboard is local, unavailable or http://HOST:PORT");
         } else if (name == "player_name") {
             if (value.empty() || value.size() > 64)
                 problems.push_back(where + ": player_name must be 1 to 64 characters");
@@ -68,6 +72,29 @@ ServiceSettings ServiceSettings::parse(std::string_view text, std::vector<std::s
         }
     }
     return out;
+}
+
+bool ServiceSettings::valid_address(std::string_view a) {
+    size_t at = 0;
+    if (a.rfind("http://", 0) == 0)
+        at = 7;
+    else if (a.rfind("https://", 0) == 0)
+        at = 8;
+    else
+        return false;
+    if (a.size() > 200) return false;
+    if (a.back() == '/') a.remove_suffix(1);
+    std::string_view rest = a.substr(at);
+    const size_t colon = rest.find(':');
+    const std::string_view host = rest.substr(0, colon);
+    if (host.empty()) return false;
+    for (char c : host)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') return false;
+    if (colon == std::string_view::npos) return true;
+    const std::string_view port = rest.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || !all_of(port, ::isdigit)) return false;
+    const int p = std::stoi(std::string(port));
+    return p >= 1 && p <= 65535;
 }
 
 ServiceSettings ServiceSettings::load(Game& g) {

@@ -73,7 +73,8 @@ void ReplayRecorder::run_started(Game& g, int fade) {
     ending_.clear();
     ReplayHeader& h = replay_.header;
     h.game_version = std::string(kGameVersion);
-    h.seed = g.options.seed;
+    h.seed = next_seed_ ? next_seed_ : g.options.seed;
+    next_seed_ = 0;
     h.rng_state = g.world.rng.state();
     h.rng_stream = g.world.rng.stream();
     h.start_frame = g.frames_run();
@@ -152,6 +153,7 @@ void ReplayRecorder::abandon(Game&, const std::string&) {
 void ReplayRecorder::store(Game& g, const Replay& r) {
     last_bytes_ = replay_write(r);
     last_path_.clear();
+    ++runs_finished_;
     Platform& p = g.platform;
     if (p.save_dir().empty() || !p.saving_off_reason().empty()) return;
     auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {

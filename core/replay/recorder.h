@@ -60,6 +60,11 @@ class ReplayRecorder {
     // The last finished run's file, and where it was written ("" if not).
     const std::vector<uint8_t>& last_run() const { return last_bytes_; }
     const std::string& last_path() const { return last_path_; }
+    // Runs finished so far: last_run() is a new run each time this grows.
+    uint64_t runs_finished() const { return runs_finished_; }
+    // The next run is played from a shared seed (the Daily run): its
+    // header names that seed instead of the game's own.
+    void seed_next_run(uint64_t seed) { next_seed_ = seed; }
 
   private:
     void store(Game& g, const Replay& r);
@@ -71,6 +76,8 @@ class ReplayRecorder {
     int menu_room_ = -1;
     std::vector<uint8_t> last_bytes_;
     std::string last_path_;
+    uint64_t runs_finished_ = 0;
+    uint64_t next_seed_ = 0;
 };
 
 // The game's recorder, made on first use.

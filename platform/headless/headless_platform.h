@@ -17,6 +17,7 @@ struct HeadlessConfig {
     int display_width = 1920, display_height = 1080;
     std::string save_dir;  // empty: files live in memory only
     std::string datetime = "2026-01-01 12:00";
+    std::string utc_date = "2026-01-01";  // "YYYY-MM-DD"
 };
 
 class HeadlessPlatform : public Platform {
@@ -30,6 +31,7 @@ class HeadlessPlatform : public Platform {
     std::string system_language() const override { return cfg_.system_language; }
     uint64_t random_seed() override { return cfg_.seed; }
     std::string local_datetime() override { return cfg_.datetime; }
+    std::string utc_date() override { return cfg_.utc_date; }
     int display_width() const override { return cfg_.display_width; }
     int display_height() const override { return cfg_.display_height; }
     void set_screen_mode(int mode, int vw, int vh) override { screen_mode_ = mode; }

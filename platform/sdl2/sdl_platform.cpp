@@ -674,6 +674,15 @@ std::string SdlPlatform::local_datetime() {
     return format_datetime(local);
 }
 
+std::string SdlPlatform::utc_date() {
+    const std::time_t t = std::time(nullptr);
+    std::tm utc{};
+    if (!gmtime_r(&t, &utc)) return {};
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &utc);
+    return buf;
+}
+
 void SdlPlatform::choose_save_dir(const std::string& wanted) {
     std::string dir =
         wanted.empty() ? user_data_dir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")) : wanted;

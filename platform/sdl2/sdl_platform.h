@@ -55,6 +55,7 @@ class SdlPlatform : public Platform {
     std::string system_language() const override;
     uint64_t random_seed() override;
     std::string local_datetime() override;
+    std::string utc_date() override;
     int display_width() const override;
     int display_height() const override;
     void set_screen_mode(int mode, int view_width, int view_height) override;

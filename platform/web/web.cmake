@@ -15,6 +15,8 @@ set(ZK_DEBUG_TOOLS OFF)
 
 zk_glob(WEB_GAME_SRC engine state persistence core physics player stage enemies play frontend services)
 list(FILTER WEB_GAME_SRC EXCLUDE REGEX "/play/debug/")
+# No HTTP client in the browser: the desktop's online board stays the local one.
+list(FILTER WEB_GAME_SRC EXCLUDE REGEX "/services/leaderboards/http_transport\\.cpp$")
 add_executable(zarkenly-web
   ${WEB_GAME_SRC}
   ${CMAKE_SOURCE_DIR}/platform/platform.cpp

@@ -40,6 +40,15 @@ void LeaderboardProvider::answer_later(Game& g, LeaderboardAnswer a) {
     m.entries.push_back(std::move(a.entries));
 }
 
+void LeaderboardProvider::answer_now(Game& g, LeaderboardAnswer a) {
+    answer_later(g, std::move(a));
+    mailbox(g).due.back() = int(g.frames_run());
+}
+
+void LeaderboardProvider::cancel(Game& g) {
+    if (auto* m = g.world.first<objLeaderboardMailbox>()) m->destroy();
+}
+
 std::vector<LeaderboardAnswer> LeaderboardProvider::take_answers(Game& g) {
     std::vector<LeaderboardAnswer> due;
     auto* m = g.world.first<objLeaderboardMailbox>();
@@ -93,6 +102,8 @@ void LocalLeaderboard::post(Game& g, int score) {
 }
 
 int LocalLeaderboard::download(Game& g, LeaderboardList list) {
+    // The Daily run's boards are the online service's alone.
+    if (list == LeaderboardList::DailyTop) return -1;
     LeaderboardAnswer a;
     a.request = next_request(g);
     // An unavailable service answers, late, with something that is not a
@@ -221,7 +232,7 @@ void ConsoleLeaderboard::post(Game& g, int score) {
 }
 
 int ConsoleLeaderboard::download(Game& g, LeaderboardList list) {
-    if (!console.network_connected) return -1;
+    if (!console.network_connected || list == LeaderboardList::DailyTop) return -1;
     LeaderboardAnswer a;
     a.request = next_request(g);
     a.event = kScoreEvent;

@@ -17,6 +17,7 @@
 // asked for, and is handed over by the first leaderboard_answers call on or
 // after that frame, so a run gets the same answers on the same frames.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,18 @@ class LeaderboardProvider {
 
     // The answers due by this frame, oldest first, each once.
     std::vector<LeaderboardAnswer> take_answers(Game& g);
+    // The start of each frame (ServiceSeam::frame_started).
+    virtual void frame_started(Game& g) {}
+    // Drops every answer still on its way: the screen that asked is gone,
+    // and the mailbox with it, so no part of it is in the state of a run
+    // that starts later.
+    virtual void cancel(Game& g);
 
   protected:
     int next_request(Game& g);
     void answer_later(Game& g, LeaderboardAnswer a);
+    // An answer that arrives on this very frame.
+    void answer_now(Game& g, LeaderboardAnswer a);
 };
 
 // Where the answers wait: an invisible entity that lives through every
@@ -156,8 +165,19 @@ class ConsoleLeaderboard final : public LeaderboardProvider {
 // The rank mode the console's board is asked with for each list.
 int console_rank_mode(LeaderboardList list);
 
+class OnlineLeaderboard;
+class LeaderboardTransport;
+
 // The providers of one game; made by the services layer.
 LeaderboardProvider* leaderboard_provider(Game& g);
+// The desktop's online board, null when none is set up.
+OnlineLeaderboard* leaderboard_online_board(Game& g);
+// Sets up the online board at `address` (services.cfg's leaderboard = ...,
+// or the sim's --leaderboard), through the build's HTTP client; false with
+// the reason when the address is bad or the build has no client.
+bool leaderboard_use_service(Game& g, const std::string& address, std::string& error);
+// The same over a transport of the caller's (tests).
+void leaderboard_use_transport(Game& g, std::unique_ptr<LeaderboardTransport> transport);
 LocalLeaderboard* leaderboard_local(Game& g);      // null off the desktop
 ConsoleLeaderboard* leaderboard_console(Game& g);  // null off the console
 

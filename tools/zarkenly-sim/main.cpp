@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/game_flow/daily_run.h"
 #include "core/replay/playback.h"
 #include "core/replay/recorder.h"
 #include "engine/assets/files.h"
 #include "platform/headless/headless_platform.h"
 #include "play/sim_hooks.h"
+#include "services/leaderboards/leaderboards.h"
 #if ZK_DEBUG_TOOLS
 #include "play/debug/screenshots.h"
 #endif
@@ -54,6 +56,11 @@ const char* kUsage =
     "                        last frame) to PATH as a replay\n"
     "  --sound NAME:PATH     render the named sound to a WAV (a looping track: 120 s), then exit\n"
     "  --list-kinds          print every registered kind with its parent, then exit\n"
+    "  --leaderboard URL     post finished Challenge runs to the leaderboard service at URL\n"
+    "                        (http://HOST:PORT) and read its boards, as services.cfg's\n"
+    "                        leaderboard = URL does; the sim waits for each answer\n"
+    "  --utc-date DAY        today in UTC for the Daily run, YYYY-MM-DD (default 2026-01-01)\n"
+    "  --daily               with --floor 2: the Daily run, on the tower of --utc-date's day\n"
     "  --quiet               keep the game's debug log off standard error\n"
     "  --debug               run as a debug game: objDebug and its keys (f1..f9 in --input)\n"
     "  --screenshots F:DIR   after frame F, capture that moment at the eight store sizes into\n"
@@ -185,6 +192,8 @@ int main(int argc, char** argv) {
     zk::HeadlessConfig cfg;
     std::string input_path, floor_arg, room_arg, audio_path, sound_arg, save_dir;
     std::string replay_path, checkpoint_dumps_path, record_path, slot_arg;
+    std::string leaderboard_url;
+    bool daily = false;
     bool platform_given = false;
     std::vector<FrameTarget> shots, dumps;
     bool list_kinds = false;
@@ -291,6 +300,14 @@ int main(int argc, char** argv) {
             sound_arg = value();
         } else if (a == "--list-kinds") {
             list_kinds = true;
+        } else if (a == "--leaderboard") {
+            leaderboard_url = value();
+        } else if (a == "--daily") {
+            daily = true;
+        } else if (a == "--utc-date") {
+            cfg.utc_date = value();
+            if (!zk::utc_day_valid(cfg.utc_date))
+                fail("--utc-date wants a day as YYYY-MM-DD, got '" + cfg.utc_date + "'");
         } else if (a == "--quiet") {
             quiet = true;
         } else if (a == "--debug") {
@@ -403,6 +420,10 @@ int main(int argc, char** argv) {
     opts.debug_build = debug_game;
     zk::Game game(platform, opts);
     zk::SimSession session(game);
+    if (!leaderboard_url.empty()) {
+        std::string err;
+        if (!zk::leaderboard_use_service(game, leaderboard_url, err)) fail("--leaderboard: " + err);
+    }
     if (!floor_arg.empty()) {
         uint64_t id = 0;
         if (!parse_u64(floor_arg, id) || id > uint64_t(INT_MAX))
@@ -410,6 +431,7 @@ int main(int argc, char** argv) {
         std::string err;
         if (!session.set_floor_after_boot(int(id), err)) fail(err);
     }
+    if (daily && floor_arg != "2") fail("--daily goes with --floor 2 (the Challenge)");
     if (!slot_arg.empty()) {
         uint64_t slot = 0;
         if (floor_arg.empty()) fail("--slot goes with --floor");
@@ -503,7 +525,13 @@ int main(int argc, char** argv) {
             if (frames_given && f + 1 >= frames) break;
         }
     } else {
+        bool daily_ready = false;
         for (uint64_t f = 0; f < frames; ++f) {
+            // The day's tower is seeded on the frame the floor starts.
+            if (daily && !daily_ready && game.booted()) {
+                daily_ready = true;
+                zk::challenge_daily_prepare(game, cfg.utc_date);
+            }
             session.before_frame();
             step_game(game);
             show_log();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/game.h"
+#include "core/game_flow/daily_run.h"
 #include "core/replay/playback.h"
 #include "core/replay/replay.h"
 #include "frontend/results/challenge.h"
@@ -24,8 +25,8 @@ Verdict refuse(std::string why) {
 }  // namespace
 
 uint64_t daily_seed(const std::string& day) {
-    // Never 0: the game takes 0 as "a seed from the clock".
-    return (replay_hash("zarkenly daily tower " + day) & 0x7fffffffffffULL) | 1;
+    // The game's own: the Daily run it offers is played from this seed.
+    return challenge_daily_seed(day);
 }
 
 Verdict verify_run(std::span<const uint8_t> bytes, int claimed, const VerifyLimits& limits) {
