@@ -79,6 +79,8 @@ def main():
     enemies_regular.build()
     import tiles_3_4  # noqa: E402  (tile sets 3 and 4: the observatory and the armory)
     tiles_3_4.build()
+    import tiles_5  # noqa: E402  (tile set 5: the supply storage)
+    tiles_5.build()
     import tiles_6_7  # noqa: E402  (tile sets 6 and 7: the special management area and the laboratory)
     tiles_6_7.build()
     import tiles_8  # noqa: E402  (tile set 8: the high wizards' quarters)
