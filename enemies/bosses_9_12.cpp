@@ -126,6 +126,7 @@ void NagaBoss::on_create() {
     attack_type = attack_type2 = attack_type3 = 0;
     dir = 0;
     linemove = linemove2 = 0;
+    slide_lines();
 }
 
 void NagaBoss::grid_volley(int a) {
@@ -196,10 +197,15 @@ bool NagaBoss::lines_showing() const {
     return (timer[0] > 0 && attack_type < kClosingVolleys) || (timer[1] > 0 && attack_type >= 0);
 }
 
-// After the timers, so a line drawn in the frame its wait begins already
-// stands on the bullets just fired; it slides while more than 60 frames are
-// left and then rests where the next ones will come from.
+// After the timers (and at creation, for the first wait), so a line drawn in
+// the frame its wait begins already stands where it slides from; it slides
+// while more than 60 frames are left and then rests where the next bullets
+// will come from.
 void NagaBoss::enemy_end_step() {
+    slide_lines();
+}
+
+void NagaBoss::slide_lines() {
     if (!lines_showing()) return;
     const double m = attack_type3 == 0 ? 1 : -1;
     const double t = attack_type3 == 0 ? timer[0] : timer[1];
@@ -209,14 +215,23 @@ void NagaBoss::enemy_end_step() {
     }
 }
 
+double NagaBoss::line_row_y() const {
+    return kRowTop + kRowStep * line_index() - linemove;
+}
+
+double NagaBoss::line_column_left_x() const {
+    return kColumnLeftX + kColumnStep * line_index() - linemove2;
+}
+
+double NagaBoss::line_column_right_x() const {
+    return kColumnRightX - kColumnStep * line_index() + linemove2;
+}
+
 void NagaBoss::on_draw(Renderer& r) {
     BossBase::on_draw(r);
     if (!lines_showing()) return;
-    const int m = attack_type3 == 0 ? 1 : -1;
-    const double n = attack_type + m;
-    const double row = kRowTop + kRowStep * n - linemove;
-    const double left = kColumnLeftX + kColumnStep * n - linemove2;
-    const double right = kColumnRightX - kColumnStep * n + linemove2;
+    const double row = line_row_y();
+    const double left = line_column_left_x(), right = line_column_right_x();
     draw_warning_line(r, *this, kRowLeftX, row, true, 0);
     draw_warning_line(r, *this, kRowRightX, row, true, 180);
     draw_warning_line(r, *this, left, kFloorY, true, 90);

@@ -135,6 +135,14 @@ class NagaBoss : public BossBase {
     double linemove2 = 0;  // px, the same for the column lines
     void on_create() override;
     void on_draw(Renderer& r) override;
+    // The warning lines: whether they show, the y the row lines start at
+    // (from x 100 pointing right and from x 320 pointing left) and the x of
+    // the left and right column lines (up from the floor, down from the
+    // ceiling).
+    bool lines_showing() const;
+    double line_row_y() const;
+    double line_column_left_x() const;
+    double line_column_right_x() const;
 
   protected:
     NagaBoss(const char* kind, int gap) : BossBase(kind), gap_(gap) {}
@@ -146,8 +154,11 @@ class NagaBoss : public BossBase {
   private:
     // The four bullets of grid line a, each with its puff.
     void grid_volley(int a);
-    // True while the warning lines show.
-    bool lines_showing() const;
+    // Moves the warning lines on by the frames left on the grid's timer.
+    void slide_lines();
+    // The grid line the warning lines stand for: attack_type + 1 while it
+    // closes in, attack_type - 1 while it opens out.
+    double line_index() const { return attack_type + (attack_type3 == 0 ? 1 : -1); }
     int gap_;  // frames between volleys and between rings
     ZK_FIELDS(NagaBoss, attack_type, attack_type2, attack_type3, dir, linemove, linemove2);
 };
