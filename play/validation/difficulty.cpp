@@ -4,13 +4,34 @@
 #include <cstdio>
 
 #include "core/floors/floor_registry.h"
+#include "engine/assets/room_library.h"
 
 namespace zk {
 
 double room_weight(const RoomDifficulty& r) {
     const double seconds_per_core = r.frames / 60.0 / std::max(1, r.cores);
-    return seconds_per_core + r.missiles + 5.0 * r.hits;
+    const double unforgiving = r.forgiveness >= 0 ? 1.0 - r.forgiveness : 0.0;
+    return seconds_per_core + r.missiles + 5.0 * r.hits + 2.0 * unforgiving;
 }
+
+ValidatorOptions difficulty_options() {
+    ValidatorOptions o;
+    o.change_cost = 20;
+    o.forgiveness_trials = 32;
+    return o;
+}
+
+std::vector<int> all_floor_ids(const Game& g) {
+    return g.global.floor_id;
+}
+
+namespace {
+bool is_stand_in(Game& g, int room) {
+    const RoomDef* d = g.rooms ? g.rooms->room_def(room) : nullptr;
+    const std::string* flag = d ? d->property("stand_in") : nullptr;
+    return flag && *flag == "1";
+}
+}  // namespace
 
 std::vector<FloorDifficulty> floor_difficulty(Game& g, const std::vector<int>& floor_ids,
                                               const ValidatorOptions& opts) {
@@ -29,18 +50,31 @@ std::vector<FloorDifficulty> floor_difficulty(Game& g, const std::vector<int>& f
             RoomDifficulty r;
             r.room = v.room;
             r.ok = v.ok;
+            r.stand_in = is_stand_in(g, room);
             r.frames = v.route_frames;
             r.hits = v.route_hits;
             r.missiles = v.route_missiles;
+            r.missiles_alive = v.missiles_alive;
+            r.wall_share = v.wall_share;
+            r.target_off = v.target_off_share;
+            r.forgiveness = v.forgiveness;
             r.cores = v.cores;
             r.weight = room_weight(r);
             fd.rooms.push_back(r);
         }
-        const double n = double(std::max<size_t>(1, fd.rooms.size()));
+        for (const RoomDifficulty& r : fd.rooms)
+            fd.designed_rooms += !r.stand_in;
+        fd.designed = fd.designed_rooms > 0 && fd.designed_rooms == int(fd.rooms.size());
+        const double n = double(std::max(1, fd.designed_rooms));
         for (const RoomDifficulty& r : fd.rooms) {
+            if (r.stand_in) continue;
             fd.mean_frames += r.frames / n;
             fd.mean_hits += r.hits / n;
             fd.mean_missiles += r.missiles / n;
+            fd.mean_missiles_alive += r.missiles_alive / n;
+            fd.mean_wall += r.wall_share / n;
+            fd.mean_target_off += r.target_off / n;
+            fd.mean_forgiveness += std::max(0.0, r.forgiveness) / n;
             fd.mean_weight += r.weight / n;
         }
         out.push_back(fd);
@@ -50,20 +84,31 @@ std::vector<FloorDifficulty> floor_difficulty(Game& g, const std::vector<int>& f
 
 std::string difficulty_summary(const std::vector<FloorDifficulty>& floors) {
     std::string s;
-    char line[160];
+    char line[256];
+    s += "  room             proof cores route hits missiles(view/alive) wall  off  forgiving "
+         "weight\n";
     for (const FloorDifficulty& f : floors) {
         for (const RoomDifficulty& r : f.rooms) {
             std::snprintf(line, sizeof line,
-                          "  %-16s %s %2d cores %5d frames %d hits %5.2f missiles  weight %5.2f\n",
-                          r.room.c_str(), r.ok ? "ok  " : "FAIL", r.cores, r.frames, r.hits,
-                          r.missiles, r.weight);
+                          "  %-16s %-5s %5d %5d %4d %9.2f %6.2f %5.0f%% %3.0f%% %7.0f%% %7.2f%s\n",
+                          r.room.c_str(), r.ok ? "ok" : "FAIL", r.cores, r.frames, r.hits,
+                          r.missiles, r.missiles_alive, 100 * r.wall_share, 100 * r.target_off,
+                          100 * std::max(0.0, r.forgiveness), r.weight,
+                          r.stand_in ? "  (stand-in)" : "");
             s += line;
         }
-        std::snprintf(
-            line, sizeof line,
-            "%-4s %2zu rooms: mean route %6.0f frames, %4.2f hits, %5.2f missiles, weight %5.2f\n",
-            f.caption.c_str(), f.rooms.size(), f.mean_frames, f.mean_hits, f.mean_missiles,
-            f.mean_weight);
+        if (f.designed_rooms == 0) {
+            std::snprintf(line, sizeof line, "%-9s %2zu rooms, all stand-ins\n", f.caption.c_str(),
+                          f.rooms.size());
+        } else {
+            std::snprintf(line, sizeof line,
+                          "%-9s %2d rooms%s: route %5.0f frames, %4.2f hits, wall %3.0f%%, "
+                          "forgiving %3.0f%%, %5.2f missiles alive, weight %5.2f\n",
+                          f.caption.c_str(), f.designed_rooms,
+                          f.designed ? "" : " designed (and stand-ins)", f.mean_frames, f.mean_hits,
+                          100 * f.mean_wall, 100 * f.mean_forgiveness, f.mean_missiles_alive,
+                          f.mean_weight);
+        }
         s += line;
     }
     return s;

@@ -17,6 +17,7 @@
 #include "enemies/enemy_base.h"
 #include "enemies/missiles.h"
 #include "engine/core/world.h"
+#include "physics/terrain.h"
 #include "play/results/game_over.h"
 #include "player/aftermath.h"
 #include "player/player.h"
@@ -110,6 +111,23 @@ int missiles_in_view(World& w) {
     return n;
 }
 
+// The rectangle [l, r) x [t, b) clipped to [cl, cr) x [ct, cb): its area.
+double clipped_area(double l, double t, double r, double b, double cl, double ct, double cr,
+                    double cb) {
+    const double w = std::min(r, cr) - std::max(l, cl);
+    const double h = std::min(b, cb) - std::max(t, ct);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Terrain drawn as stone: walls, coloured walls still closed, loose blocks.
+std::vector<Box> wall_boxes(World& w) {
+    std::vector<Box> boxes;
+    w.with<objWall>([&](objWall& i) { boxes.push_back(i.box()); });
+    w.with<objColourWallP>([&](objColourWallP& i) { boxes.push_back(i.box()); });
+    w.with<objBreakableWall>([&](objBreakableWall& i) { boxes.push_back(i.box()); });
+    return boxes;
+}
+
 // Runs one frame of play without drawing or sound.
 void step(Game& g, Action a, bool damage) {
     g.world.run_frame(input_for(a));
@@ -138,6 +156,7 @@ struct Record {
     int frames;
     int hits;
     long missile_frames;  // enemy missiles in view, summed over the route's frames so far
+    int changes = 0;      // times the held input changed along the route so far
 };
 
 }  // namespace
@@ -148,6 +167,80 @@ std::vector<int> room_state_key(World& w) {
     w.broadcast(q);
     q.finish();
     return key;
+}
+
+double wall_share(double vx, double vy, double vw, double vh, double room_w, double room_h,
+                  const std::vector<Box>& walls) {
+    const double view_area = vw * vh;
+    if (view_area <= 0) return 0;
+    // Outside the room there is nothing but the dark; inside, the walls.
+    double covered = view_area - clipped_area(vx, vy, vx + vw, vy + vh, 0, 0, room_w, room_h);
+    const double cl = std::max(vx, 0.0), ct = std::max(vy, 0.0);
+    const double cr = std::min(vx + vw, room_w), cb = std::min(vy + vh, room_h);
+    for (const Box& b : walls) {
+        if (b.empty()) continue;
+        covered += clipped_area(b.left, b.top, b.right + 1.0, b.bottom + 1.0, cl, ct, cr, cb);
+    }
+    return std::clamp(covered / view_area, 0.0, 1.0);
+}
+
+ViewFigures view_figures(World& w) {
+    ViewFigures f;
+    const View& v = w.view;
+    f.wall = wall_share(v.x, v.y, v.width, v.height, w.room_width, w.room_height, wall_boxes(w));
+    auto off = [&](double px, double py) {
+        return px < v.x || px >= v.x + v.width || py < v.y || py >= v.y + v.height;
+    };
+    w.with<objEnP>([&](objEnP& e) {
+        if (e.fallen || !e.visible) return;
+        const Box b = e.box();
+        if (!b.empty() && off((b.left + b.right + 1) / 2.0, (b.top + b.bottom + 1) / 2.0))
+            f.target_off = true;
+    });
+    w.with<objCore>([&](objCore& c) {
+        if (c.lit() && c.visible && off(c.centre_x(), c.centre_y())) f.target_off = true;
+    });
+    w.with<objDoor>([&](objDoor& d) {
+        if (d.is_open() && off(d.x, d.y + 10)) f.target_off = true;
+    });
+    return f;
+}
+
+namespace {
+uint64_t splitmix(uint64_t& state) {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+// A whole number from -n to n, each alike.
+int draw_shift(uint64_t& state, int n) {
+    return n <= 0 ? 0 : int(splitmix(state) % uint64_t(2 * n + 1)) - n;
+}
+}  // namespace
+
+std::vector<Hold> perturb_holds(const std::vector<Hold>& holds, int shift, uint64_t& state) {
+    std::vector<Hold> out = holds;
+    for (Hold& h : out) {
+        const int ds = draw_shift(state, shift);
+        const int dl = draw_shift(state, shift);
+        h.start = std::max(0, h.start + ds);
+        h.length = std::max(1, h.length + dl);
+    }
+    return out;
+}
+
+std::vector<int> floor_named_rooms(const Globals& g) {
+    std::vector<int> out;
+    auto add = [&](int room) {
+        if (room >= 0 && std::find(out.begin(), out.end(), room) == out.end()) out.push_back(room);
+    };
+    for (int f = 0; f < g.floor_count; ++f) {
+        for (int r : g.floor_room[size_t(f)])
+            add(r);
+        if (size_t(f) < g.floor_boss.size()) add(g.floor_boss[size_t(f)]);
+    }
+    return out;
 }
 
 bool validator_boot(Game& g, std::string& error) {
@@ -330,6 +423,9 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
     records.push_back({-1, kNone, opts.start_delay, gl.hit_count - hits_before, 0});
     states.push_back(std::make_unique<GameSnapshot>());
     g.save_state(*states.back());
+    // The search's first moment, kept for the replays of the route.
+    GameSnapshot start;
+    g.save_state(start);
     open.push({score(*p0.hero, records[0].frames, records[0].hits), 0});
     visit(records[0].hits, *p0.hero);
 
@@ -345,6 +441,7 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
         for (Action a : {kNone, kLeft, kRight}) {
             g.load_state(*state);
             const Record parent = records[n.index];
+            const int changes = parent.changes + (n.index > 0 && a != parent.action ? 1 : 0);
             int frames = parent.frames;
             long missiles = parent.missile_frames;
             Probe p;
@@ -368,16 +465,17 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
                 continue;
             }
             if (finished && !p.dead) {
-                records.push_back({n.index, a, frames, hits, missiles});
+                records.push_back({n.index, a, frames, hits, missiles, changes});
                 goal = int(records.size()) - 1;
                 break;
             }
             if (finished || !p.hero || frames > opts.max_route_frames) continue;
             if (!visit(hits, *p.hero)) continue;
-            records.push_back({n.index, a, frames, hits, missiles});
+            records.push_back({n.index, a, frames, hits, missiles, changes});
             states.push_back(std::make_unique<GameSnapshot>());
             g.save_state(*states.back());
-            open.push({score(*p.hero, frames, hits), int(records.size()) - 1});
+            open.push({score(*p.hero, frames, hits) + changes * opts.change_cost,
+                       int(records.size()) - 1});
         }
         if (goal >= 0) break;
     }
@@ -401,6 +499,77 @@ ValidationResult search(Game& g, const std::string& name, const ValidatorOptions
     for (int i = goal; records[i].parent >= 0; i = records[i].parent)
         actions.push_back(records[i].action);
     std::reverse(actions.begin(), actions.end());
+    {
+        int frame = 0;
+        for (Action a : actions) {
+            const int key = a == kLeft ? -1 : a == kRight ? 1 : 0;
+            if (key != 0) {
+                if (!res.holds.empty() && res.holds.back().key == key &&
+                    res.holds.back().start + res.holds.back().length == frame)
+                    res.holds.back().length += opts.decision_frames;
+                else
+                    res.holds.push_back({key, frame, opts.decision_frames});
+            }
+            frame += opts.decision_frames;
+        }
+    }
+
+    // Plays held inputs from the search's first moment until the room is
+    // won (true), the hero dies or is hit as often as he has hit points, or
+    // `limit` frames pass; `each` sees every frame.
+    auto play_out = [&](const std::vector<Hold>& holds, int limit, auto&& each) {
+        g.load_state(start);
+        std::vector<int8_t> keys;
+        for (const Hold& h : holds) {
+            if (int(keys.size()) < h.start + h.length) keys.resize(size_t(h.start + h.length), 0);
+            for (int f = h.start; f < h.start + h.length; ++f)
+                keys[size_t(f)] = int8_t(h.key);
+        }
+        for (int f = 0; f < limit; ++f) {
+            const int k = f < int(keys.size()) ? keys[size_t(f)] : 0;
+            step(g, k < 0 ? kLeft : k > 0 ? kRight : kNone, opts.damage);
+            each();
+            const Probe p = probe(g);
+            const int hits = gl.hit_count - hits_before;
+            if (p.dead || (opts.damage && hits >= opts.hit_points)) return false;
+            if (p.through_door || g.world.pending_room() >= 0 ||
+                (doorless && doorless_room_won(g, p, res.cores)))
+                return true;
+        }
+        return false;
+    };
+
+    // Forgiveness: the route a few frames early or late, hold by hold.
+    if (opts.forgiveness_trials > 0) {
+        uint64_t rng_state = opts.forgiveness_seed;
+        int cleared = 0;
+        for (int t = 0; t < opts.forgiveness_trials; ++t) {
+            const std::vector<Hold> shifted =
+                perturb_holds(res.holds, opts.forgiveness_shift, rng_state);
+            if (play_out(shifted, searched + opts.forgiveness_slack, [] {})) ++cleared;
+        }
+        res.trials = opts.forgiveness_trials;
+        res.forgiveness = double(cleared) / opts.forgiveness_trials;
+    }
+
+    // Framing, and the missiles alive, on the route itself; played last so
+    // the game is left where the route ends.
+    {
+        double wall = 0;
+        long off = 0, alive = 0, frames = 0;
+        play_out(res.holds, searched, [&] {
+            const ViewFigures f = view_figures(g.world);
+            wall += f.wall;
+            off += f.target_off;
+            alive += g.world.count<objEnmis>();
+            ++frames;
+        });
+        if (frames > 0) {
+            res.wall_share = wall / frames;
+            res.target_off_share = double(off) / frames;
+            res.missiles_alive = double(alive) / frames;
+        }
+    }
     Action held = kNone;
     int frame = opts.start_delay;
     auto key_name_of = [](Action a) { return a == kLeft ? "left" : "right"; };

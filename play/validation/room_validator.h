@@ -24,6 +24,7 @@
 // story boss's arena) is won when every enemy has fallen and the hero has
 // taken the orb the boss left; a doorless room without enemies, when every
 // plain core is struck.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,49 @@ struct ValidatorOptions {
     // room met a little later against its dangers' rhythm (a room that only
     // clears on one timing is one a player misses).
     int start_delay = 0;
+    // What each change of the held input adds to a state's priority: a
+    // player holds a way and lets go, he does not tap, so of two routes
+    // alike the one with fewer changes is found (and it is the one that
+    // still clears a few frames early or late). The proof leaves it at 0
+    // (any route proves the room); the difficulty figures weigh the routes
+    // a player would take.
+    double change_cost = 0;
+    // Forgiveness: how many times the found route is played again with each
+    // held input's start and length shifted by up to `forgiveness_shift`
+    // frames either way (drawn from `forgiveness_seed`, so the figure is the
+    // same every run); 0 leaves it unmeasured. A trial clears when it wins
+    // the room as the route did, with fewer hits than the hero has hit
+    // points, within `forgiveness_slack` frames after the route's length.
+    int forgiveness_trials = 0;
+    int forgiveness_shift = 3;  // frames
+    uint64_t forgiveness_seed = 1;
+    int forgiveness_slack = 120;  // frames
 };
+
+// What a player sees along a route, frame by frame: how much of the view is
+// solid wall (or lies outside the room, which is drawn as nothing), and
+// whether something he steers for (an enemy still up, a lit core, the open
+// door) is out of the view.
+struct ViewFigures {
+    double wall = 0;  // 0..1 of the view's area
+    bool target_off = false;
+};
+ViewFigures view_figures(World& w);
+// The same wall share for a view rectangle and a set of wall boxes, for a
+// room of `room_w` x `room_h` px (the boxes are inclusive, as Box is).
+double wall_share(double view_x, double view_y, double view_w, double view_h, double room_w,
+                  double room_h, const std::vector<Box>& walls);
+
+// A route as the held inputs it is made of.
+struct Hold {
+    int key = 0;     // -1 left, +1 right
+    int start = 0;   // frame, counted from the search's first frame
+    int length = 0;  // frames
+};
+// Each hold's start and length shifted by up to `shift` frames either way,
+// drawn from `state` (a splitmix64 state, advanced); a hold keeps at least
+// one frame and never starts before frame 0.
+std::vector<Hold> perturb_holds(const std::vector<Hold>& holds, int shift, uint64_t& state);
 
 struct ValidationResult {
     std::string room;
@@ -62,6 +105,16 @@ struct ValidationResult {
     double route_missiles = 0;  // enemy missiles in view on an average frame of the route
     int cores = 0;              // plain cores in the room at its start
     int expansions = 0;         // search nodes expanded
+    double missiles_alive = 0;  // enemy missiles in the room on an average frame of the route
+    // Framing along the route (see ViewFigures): the view's mean wall share,
+    // and the share of the route's frames with a target out of the view.
+    double wall_share = 0;
+    double target_off_share = 0;
+    // The share of perturbed replays of the route that still clear (-1:
+    // not measured), and how many were played.
+    double forgiveness = -1;
+    int trials = 0;
+    std::vector<Hold> holds;  // the route's held inputs
     // The route as an input script (FRAME KEY down|up lines), frames counted
     // from the room's first frame.
     std::string script;
@@ -71,6 +124,11 @@ struct ValidationResult {
 // the answers of every kind to StateKeyQuery (core/state_key.h), in creation
 // order. Equal keys are one state.
 std::vector<int> room_state_key(World& w);
+
+// Every room a floor can lead the player into: each floor's room list (or
+// pool) and its boss room, in the floors' order, each once. A floor must
+// never strand him, so every one of them must be proven.
+std::vector<int> floor_named_rooms(const Globals& g);
 
 // Boots the game (through the real boot rooms) so rooms can be entered.
 bool validator_boot(Game& g, std::string& error);

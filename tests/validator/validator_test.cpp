@@ -187,6 +187,167 @@ TEST_F(ValidatorTest, AStartDelayLeavesTheHeroAloneForItsFramesAndCountsThem) {
     EXPECT_EQ(r.route_hits, 0) << r.script;
 }
 
+// [SECTION] Framing and forgiveness
+
+TEST(WallShare, CountsWallAndTheDarkOutsideTheRoomByArea) {
+    // A 100 x 100 view over a 200 x 200 room.
+    struct Case {
+        const char* what;
+        double vx, vy;
+        std::vector<Box> walls;
+        double share;
+    };
+    const Case cases[] = {
+        {"open room", 50, 50, {}, 0.0},
+        {"a wall 20 px into the view's left", 50, 50, {{0, 0, 69, 199}}, 0.2},
+        {"a floor under the view's last 25 rows", 50, 50, {{0, 125, 199, 199}}, 0.25},
+        // Half the view is left of the room: the dark counts as wall.
+        {"half outside the room", -50, 50, {}, 0.5},
+        // Outside the room and a wall at its edge add up, never twice.
+        {"outside and a wall", -50, 50, {{0, 0, 19, 199}}, 0.7},
+        {"a wall past the view", 50, 50, {{160, 0, 199, 199}}, 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(wall_share(c.vx, c.vy, 100, 100, 200, 200, c.walls), c.share, 1e-9) << c.what;
+}
+
+TEST(PerturbHolds, ShiftsEachHoldByAFewFramesTheSameWayForTheSameSeed) {
+    const std::vector<Hold> route = {{1, 0, 12}, {-1, 30, 6}, {1, 60, 1}};
+    uint64_t a = 7, b = 7;
+    bool moved = false;
+    for (int trial = 0; trial < 50; ++trial) {
+        const std::vector<Hold> p = perturb_holds(route, 3, a);
+        const std::vector<Hold> q = perturb_holds(route, 3, b);
+        ASSERT_EQ(p.size(), route.size());
+        for (size_t i = 0; i < p.size(); ++i) {
+            EXPECT_EQ(p[i].start, q[i].start);
+            EXPECT_EQ(p[i].length, q[i].length);
+            EXPECT_EQ(p[i].key, route[i].key);
+            EXPECT_GE(p[i].start, std::max(0, route[i].start - 3));
+            EXPECT_LE(p[i].start, route[i].start + 3);
+            EXPECT_GE(p[i].length, std::max(1, route[i].length - 3));
+            EXPECT_LE(p[i].length, route[i].length + 3);
+            moved |= p[i].start != route[i].start || p[i].length != route[i].length;
+        }
+    }
+    EXPECT_TRUE(moved);
+}
+
+// A hall 40 cells wide, the hero standing on the open door at x 380; the
+// floor's top at y 200, the ceiling far above. The camera starts on him: its
+// centre 55 px over the floor he stands on (the dead zone's settling rule),
+// so the 360-px view reaches 125 px under the floor's top, and its left edge
+// is the middle of his 24-px picture (392) less half the 288-px width. `left_wall` cells of wall
+// stand on the left from the floor up.
+std::string open_door_hall(int left_wall, const std::string& extra = "") {
+    std::string text = "size = 800 280\n[terrain]\n";
+    for (int row = 0; row < 14; ++row) {
+        std::string line(40, '.');
+        if (row >= 10) line = std::string(40, '#');
+        for (int c = 0; c < left_wall && row < 10; ++c)
+            line[size_t(c)] = '#';
+        text += "|" + line + "|\n";
+    }
+    text += "[entities]\nobjDoor 390 180 frame=1\nobjPlayer 380 200\n" + extra;
+    return text;
+}
+
+TEST_F(ValidatorTest, TheRoutesFramingIsTheViewsWallShareAndTheTargetsOutOfIt) {
+    struct Case {
+        const char* what;
+        int left_wall;
+        std::string extra;
+        double wall;
+        double off;
+    };
+    // The view spans y 200 - 235 = -35 to 325: 35 rows above the room and
+    // 125 under the floor's top (80 rows of floor, 45 outside the room).
+    const double above = 35.0 / 360, below = 125.0 / 360;
+    // Its left edge is at 392 - 144 = 248: a wall of 14 cells (to x 280)
+    // shows 32 px across the 200 rows between the room's top and the floor.
+    const double wall14 = 32.0 * 200 / (288.0 * 360);
+    const Case cases[] = {
+        {"open hall", 0, "", above + below, 0},
+        {"a wall on the left", 14, "", above + below + wall14, 0},
+    };
+    for (const Case& c : cases) {
+        const ValidationResult r = validate_room_def(*game, room(open_door_hall(c.left_wall)));
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.reason;
+        EXPECT_NEAR(r.wall_share, c.wall, 1e-6) << c.what;
+        EXPECT_NEAR(r.target_off_share, c.off, 1e-9) << c.what;
+    }
+}
+
+TEST_F(ValidatorTest, AnEnemyOutOfTheViewCountsOnEveryFrameOfTheRoute) {
+    // Two cores by the hero's head, struck at once; the enemy they fell
+    // hovers in view or far to the right. The route's frames all see the
+    // enemy in the first room; in the second, every frame until the door.
+    const std::string cores = "objCore 370 150\nobjCore 390 150\n";
+    const std::string near_door = open_door_hall(0, cores + "objEn0 440 60\n");
+    const std::string far_door = open_door_hall(0, cores + "objEn0 740 60\n");
+    std::string a = near_door, b = far_door;
+    for (std::string* t : {&a, &b})
+        t->replace(t->find("objDoor 390 180 frame=1"), 23, "objDoor 390 180");
+    const ValidationResult in_view = validate_room_def(*game, room(a));
+    ASSERT_TRUE(in_view.ok) << in_view.reason;
+    EXPECT_EQ(in_view.target_off_share, 0) << in_view.script;
+    const ValidationResult out = validate_room_def(*game, room(b));
+    ASSERT_TRUE(out.ok) << out.reason;
+    EXPECT_GT(out.target_off_share, 0.5) << out.script;
+}
+
+TEST_F(ValidatorTest, ARouteReplayedOnItsOwnTimingAlwaysClears) {
+    ValidatorOptions exact;
+    exact.forgiveness_trials = 8;
+    exact.forgiveness_shift = 0;
+    const ValidationResult r = validate_room_def(*game, room(kTwoLedges), exact);
+    ASSERT_TRUE(r.ok) << r.reason;
+    ASSERT_FALSE(r.holds.empty());
+    EXPECT_EQ(r.trials, 8);
+    EXPECT_EQ(r.forgiveness, 1.0) << r.script;
+    // Unmeasured unless asked for.
+    EXPECT_EQ(validate_room_def(*game, room(kTwoLedges)).forgiveness, -1);
+}
+
+// The hero jumps from the floor to the open door on a ledge three cells
+// right and three up. On a wide ledge a few frames either way still land
+// on it; on a ledge one door wide, walled on both sides by spikes that kill
+// (one hit point), most do not.
+std::string ledge_room(bool narrow) {
+    std::string text =
+        "[terrain]\n"
+        "################\n"
+        "#..............#\n"
+        "#..............#\n"
+        "#..............#\n"
+        "#..............#\n";
+    text += narrow ? "#.........#.#..#\n" : "#..............#\n";
+    text += narrow ? "#.........###..#\n" : "#......######..#\n";
+    text +=
+        "#..............#\n"
+        "#..............#\n"
+        "################\n"
+        "[entities]\n"
+        "objDoor 220 100 frame=1\n"
+        "objPlayer 60 180 invin=0\n";
+    if (narrow) text += "objSpike 200 100\nobjSpike 240 100\n";
+    return text;
+}
+
+TEST_F(ValidatorTest, ForgivenessIsTheShareOfShiftedReplaysThatStillClear) {
+    ValidatorOptions o;
+    o.forgiveness_trials = 40;
+    o.hit_points = 1;
+    const ValidationResult wide = validate_room_def(*game, room(ledge_room(false)), o);
+    ASSERT_TRUE(wide.ok) << wide.reason;
+    const ValidationResult narrow = validate_room_def(*game, room(ledge_room(true)), o);
+    ASSERT_TRUE(narrow.ok) << narrow.reason;
+    EXPECT_GE(wide.forgiveness, 0.9) << wide.script;
+    EXPECT_LT(narrow.forgiveness, wide.forgiveness) << narrow.script;
+    // The same seed, the same figure.
+    EXPECT_EQ(validate_room_def(*game, room(ledge_room(true)), o).forgiveness, narrow.forgiveness);
+}
+
 // [SECTION] The state key the search tells moments apart by
 
 TEST_F(ValidatorTest, AStoryArenaIsWonByFellingTheBossAndTakingItsOrb) {

@@ -1,7 +1,10 @@
-// room-difficulty: how hard each floor's rooms are, on the validator's
-// routes (damage on): per room the route's length, its hits and the enemy
-// missiles in view on an average frame, then one summary line per floor.
-//   room-difficulty [FLOOR_ID ...]     (default: 101 201 301 401)
+// room-difficulty: the per-floor summary of how hard and how pleasant each
+// floor's rooms are, on the validator's routes (damage on, routes held as a
+// player holds them): per room the route's length, its hits, the enemy
+// missiles in view and alive on an average frame, the view's wall share,
+// how often a target is out of the view and the share of perturbed replays
+// that still clear; then one line per floor, over its designed rooms.
+//   room-difficulty [FLOOR_ID ...]     (default: every floor)
 // Exits 1 if a room has no route, 2 on bad arguments.
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +25,6 @@ int main(int argc, char** argv) {
         }
         ids.push_back(int(id));
     }
-    if (ids.empty()) ids = {101, 201, 301, 401};
     zk::HeadlessConfig cfg;
     zk::HeadlessPlatform platform(cfg);
     zk::GameOptions gopts;
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "room-difficulty: %s\n", err.c_str());
         return 2;
     }
+    if (ids.empty()) ids = zk::all_floor_ids(game);
     const std::vector<zk::FloorDifficulty> floors = zk::floor_difficulty(game, ids);
     std::fputs(zk::difficulty_summary(floors).c_str(), stdout);
     for (const zk::FloorDifficulty& f : floors)

@@ -1,12 +1,17 @@
 // room-validator: proves rooms clearable by searching over steering inputs.
-//   room-validator [--no-damage] [--budget N] [--delay N] [--script-dir DIR] [ROOM ...]
+//   room-validator [--no-damage] [--budget N] [--delay N] [--trials N] [--script-dir DIR]
+//                  [ROOM ...]
 // The proof plays with damage on: missiles and hazards hurt, and a room
 // passes only on a route with fewer hits than Normal mode's hit points.
 // --no-damage tops the hit points up every frame (the hits are still
 // counted); --damage is the default and accepted for old scripts. --delay N
 // leaves the hero alone for the room's first N frames before the search
-// takes over: a room meant to forgive clears at several delays.
-// With no rooms it checks every room of the order that places a hero.
+// takes over: a room meant to forgive clears at several delays. --trials N
+// plays the found route N times more with its held inputs a few frames
+// early or late and reports the share that still clears (forgiveness).
+// With no rooms it checks every room a floor names (its rooms or pool, and
+// its boss room): one without a hero, or without a way to open its exit,
+// fails.
 // Prints one line per room; exits 1 if any room fails, 2 on bad arguments.
 #include <chrono>
 #include <cstdio>
@@ -31,6 +36,10 @@ int main(int argc, char** argv) {
             opts.damage = false;
         } else if (a == "--delay" && i + 1 < argc) {
             opts.start_delay = std::atoi(argv[++i]);
+        } else if (a == "--change-cost" && i + 1 < argc) {
+            opts.change_cost = std::atof(argv[++i]);
+        } else if (a == "--trials" && i + 1 < argc) {
+            opts.forgiveness_trials = std::atoi(argv[++i]);
         } else if (a == "--budget" && i + 1 < argc) {
             opts.max_expansions = std::atoi(argv[++i]);
         } else if (a == "--script-dir" && i + 1 < argc) {
@@ -54,14 +63,7 @@ int main(int argc, char** argv) {
     }
     std::vector<int> rooms;
     if (names.empty()) {
-        for (int i = 0; i < game.room_order.size(); ++i) {
-            const zk::RoomDef* d = game.rooms->room_def(i);
-            bool hero = false;
-            if (d)
-                for (auto& e : d->entities)
-                    hero |= e.kind == "objPlayer";
-            if (hero) rooms.push_back(i);
-        }
+        rooms = zk::floor_named_rooms(game.global);
     } else {
         for (auto& n : names) {
             int idx = game.room_index(n);
@@ -80,8 +82,14 @@ int main(int argc, char** argv) {
         double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s).count();
         if (v.ok) {
-            std::printf("ok    %-16s %d cores, route %d frames, %d hits, %d nodes, %.0f ms\n",
-                        v.room.c_str(), v.cores, v.route_frames, v.route_hits, v.expansions, ms);
+            std::printf(
+                "ok    %-16s %d cores, route %d frames, %d hits, wall %2.0f%%, targets off "
+                "view %2.0f%%",
+                v.room.c_str(), v.cores, v.route_frames, v.route_hits, 100 * v.wall_share,
+                100 * v.target_off_share);
+            if (v.forgiveness >= 0)
+                std::printf(", forgiveness %3.0f%% of %d", 100 * v.forgiveness, v.trials);
+            std::printf(", %d nodes, %.0f ms\n", v.expansions, ms);
             if (!script_dir.empty()) std::ofstream(script_dir + "/" + v.room + ".txt") << v.script;
         } else {
             ++failed;
