@@ -75,8 +75,11 @@ void Game::start() {
 }
 
 FrameOutput Game::frame(const InputFrame& input) {
+    // The player's bindings first, so a run's record holds the game's keys.
+    InputFrame in = input;
+    bindings_frame(*this, in);
     // A run being recorded runs on its record, read back.
-    InputFrame in = replay_recorder ? replay_recorder->record(input) : input;
+    if (replay_recorder) in = replay_recorder->record(in);
     {
         bool& back = in.keys[size_t(Key::Backspace)];
         back = (back && backspace_key_enabled) ||
@@ -117,6 +120,7 @@ void Game::draw() {
     reset_draw_state();
     renderer.set_camera(0, 0);
     world.draw_display(renderer);
+    bindings_draw(*this, renderer);
     renderer.finish_base_clear();
 }
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/floors/room_order.h"
+#include "core/input/key_bindings.h"
 #include "core/localisation/language_data.h"
 #include "engine/assets/room_library.h"
 #include "engine/audio/audio_system.h"
@@ -152,6 +153,9 @@ class Game {
     // read with the configuration, written whenever one changes.
     Preferences preferences;
     bool save_preferences();
+    // The physical input and the reset hold of the player's key bindings
+    // (core/input/key_bindings.h).
+    BindingsState bindings_state;
     // The preferences' music and effects volumes to the mixer.
     void apply_volumes();
     // Empties one story slot and saves the profile (system_delete).

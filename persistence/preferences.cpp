@@ -43,6 +43,7 @@ std::vector<uint8_t> preferences_bytes(const Preferences& p) {
     std::string text = "# Zarkenly preferences\n";
     for (const Entry& e : kEntries)
         text += std::string(e.name) + " = " + std::to_string(p.*e.field) + "\n";
+    bindings_write(p.bindings, text);
     return {text.begin(), text.end()};
 }
 
@@ -70,6 +71,11 @@ Preferences preferences_parse(std::span<const uint8_t> bytes, std::vector<std::s
         }
         const std::string_view name = trim(line.substr(0, eq));
         const std::string_view value = trim(line.substr(eq + 1));
+        std::string binding_problem;
+        if (bindings_parse_line(p.bindings, name, value, binding_problem)) {
+            if (!binding_problem.empty()) report(binding_problem);
+            continue;
+        }
         const Entry* entry = nullptr;
         for (const Entry& e : kEntries)
             if (name == e.name) entry = &e;
@@ -84,6 +90,9 @@ Preferences preferences_parse(std::span<const uint8_t> bytes, std::vector<std::s
         }
         p.*entry->field = v;
     }
+    std::string unusable;
+    if (!bindings_settle(p.bindings, unusable) && problems)
+        problems->push_back(std::string(kPreferencesFile) + ": " + unusable);
     return p;
 }
 

@@ -11,6 +11,7 @@
 //     vsync = 1
 //     music_volume = 10
 //     effects_volume = 10
+//     key_left = left         (and the other key and pad bindings)
 //
 // Unknown names and bad values are skipped and reported; whatever is not in
 // the file keeps its default, so a missing or damaged file is no harm.
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "persistence/input_bindings.h"
 #include "persistence/save_storage.h"
 
 namespace zk {
@@ -40,6 +42,8 @@ struct Preferences {
     int vsync = 1;            // 1: the desktop waits for the display's refresh to show a picture
     int music_volume = 10;    // tenths of full volume, 0..10
     int effects_volume = 10;  // tenths of full volume, 0..10
+    // The keys and pad buttons of the game's jobs (persistence/input_bindings.h).
+    InputBindings bindings = InputBindings::defaults();
     bool operator==(const Preferences&) const = default;
 };
 

@@ -45,6 +45,13 @@ struct RumbleStep {
     bool operator==(const RumbleStep&) const = default;
 };
 
+// One sample of a console rumble pattern for one motor: the low band's and
+// the high band's strength (0..1) and pitch (Hz).
+struct VibrationValue {
+    float low_amplitude = 0, low_frequency = 0, high_amplitude = 0, high_frequency = 0;
+    bool operator==(const VibrationValue&) const = default;
+};
+
 struct SafeArea {
     int left = 0, right = 0, top = 0, bottom = 0;  // display pixels
 };
@@ -119,6 +126,14 @@ class Platform {
     // one and the high-frequency one) for its frames of the game. Played
     // out by the platform beside the game, so rumble never touches play.
     virtual void rumble_pads(std::span<const RumbleStep> steps) {}
+
+    // --- the console's controllers, driven sample by sample by the rumble
+    // emitters: how many controller slots there are, what each one is
+    // ("Handheld", "Pro Controller", "Joy-Con", "Joy-Con (L)", "Joy-Con (R)";
+    // empty for an empty slot), and one motor's next value (0 left, 1 right).
+    virtual int vibration_slots() const { return 0; }
+    virtual std::string controller_description(int slot) const { return {}; }
+    virtual void vibration_send(int slot, int motor, const VibrationValue& v) {}
 
     // --- input: the record for the next frame
     virtual InputFrame poll_input() = 0;

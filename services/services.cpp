@@ -12,6 +12,7 @@
 #include "services/leaderboards/online.h"
 #include "services/leaderboards/switch_listener.h"
 #include "services/rumble/rumble.h"
+#include "services/rumble/switch_vibration.h"
 #include "services/settings.h"
 
 namespace zk {
@@ -25,6 +26,7 @@ class PlatformServices final : public ServiceSeam {
     LocalLeaderboard local_board;
     PhoneLeaderboard phone_board;
     ConsoleLeaderboard console_board;
+    std::vector<VibrationPattern> vibration_patterns;  // the console's, by handle
 
     // The settings file is read the first time a board is used, when the
     // save area is there to read it from.
@@ -89,8 +91,8 @@ class PlatformServices final : public ServiceSeam {
 
     void vibration_start(Game& g, Rumble pattern) override {
         if (rumble_start(g, pattern)) return;  // our own patterns (services/rumble)
-        if (g.global.runtime_type != kRuntimeSwitch) return;
-        g.platform.rumble(int(pattern));
+        // The console's pattern files, one emitter per controller.
+        switch_vibration_emit(g, pattern);
     }
 
     void sign_in(Game& g) override { g.platform.achievements_sign_in(); }
@@ -99,9 +101,7 @@ class PlatformServices final : public ServiceSeam {
         settings_once(g);
         // The listener's creation logs the user in (switch_leaderboard_initialize).
         switch_listener_ensure(g);
-        g.log("Loading explosion.bnvib");
-        // The pattern files are read through the console platform's rumble
-        // calls; no platform of this build has them.
+        switch_vibration_initialize(g);
     }
 
     void leaderboard_post(Game& g, int score) override {
@@ -211,6 +211,11 @@ AchievementProvider* achievement_provider(Game& g) {
 DesktopAchievements* achievement_desktop(Game& g) {
     PlatformServices* s = services_of(g);
     return s ? &s->desktop_achievements : nullptr;
+}
+
+std::vector<VibrationPattern>* switch_vibration_bank(Game& g) {
+    PlatformServices* s = services_of(g);
+    return s ? &s->vibration_patterns : nullptr;
 }
 
 LeaderboardProvider* leaderboard_provider(Game& g) {

@@ -97,6 +97,8 @@ void Globals::to_json(nlohmann::json& out) const {
     out["screen_padding_bottom"] = screen_padding_bottom;
     out["screen_width"] = screen_width;
     out["screen_height"] = screen_height;
+    // Only the console loads rumble patterns.
+    if (!vibration.empty()) out["vibration"] = vibration;
 
     out["floor_current"] = floor_current;
     out["floor_current_list"] = floor_current_list;

@@ -109,6 +109,10 @@ struct Globals {
     std::string player_skin_walk;
     std::string player_skin_dead;
 
+    // --- the console's rumble patterns: a handle per pattern, -1 when its
+    // file did not load (filled at boot on the Switch only)
+    std::vector<int> vibration;
+
     // --- the hero's published position (x + 10, y - 15), px
     double player_x = 0;
     double player_y = 0;

@@ -77,6 +77,7 @@ constexpr LanguageField kFields[] = {
     {"text_title_credit", 1, false, K::Text},
     {"text_achievement_unlocked", 1, false, K::Text},
     {"text_achievement_name", 15, true, K::Text},
+    {"text_controls", 25, true, K::Text},
 };
 
 // What a field holds when neither the file nor the fallback gives it: the

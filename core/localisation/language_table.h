@@ -101,6 +101,8 @@ class objLanguage : public Instance {
     // the achievements' names, by number - 1.
     std::string text_achievement_unlocked;
     std::vector<std::string> text_achievement_name;  // 15
+    // The controls page and the reset hold (frontend/settings/controls_page.h).
+    std::vector<std::string> text_controls;  // 25
 
     // An element of an array field, or "" past its end (a bad index from a
     // room is reported by the caller, not here).
@@ -124,7 +126,7 @@ class objLanguage : public Instance {
               text_option_scaling, text_option_scaling_mode, text_option_rumble, text_credits,
               text_option_vsync, text_option_music_volume, text_option_effects_volume,
               text_title_touch_start, text_title_press_start, text_title_credit,
-              text_achievement_unlocked, text_achievement_name);
+              text_achievement_unlocked, text_achievement_name, text_controls);
 };
 
 class objLanguageKo : public objLanguage {

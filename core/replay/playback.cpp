@@ -20,6 +20,8 @@ ReplayPlatformSettings replay_platform_settings(const ReplayHeader& h) {
 ReplayPlayback::ReplayPlayback(Game& g, const Replay& r) : game_(g), replay_(r), cursor_(r) {
     // Playback is no run of play: nothing of it is recorded.
     replay_recorder(g).enabled = false;
+    // The records hold the game's keys as the player's bindings made them.
+    g.bindings_state.live = false;
 }
 
 bool ReplayPlayback::before_frame(std::string& error) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/key_codes.h"
+
 namespace zk {
 
 enum class Key : uint8_t {
@@ -85,6 +87,11 @@ struct InputFrame {
     bool mouse_left = false, mouse_right = false;
     std::array<TouchPoint, kMaxTouches> touches{};
     bool suspended = false;  // the app is in the background (phones)
+    // Every keyboard key held, by key code (engine/core/key_codes.h): what
+    // the player's own key bindings are read from. The game's keys above
+    // are these keys as the bindings make them; a platform that reports
+    // only the game's keys leaves this empty.
+    std::array<bool, kKeyCodeCount> codes{};
 };
 
 // Current and previous frame, with edge tests.

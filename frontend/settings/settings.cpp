@@ -12,6 +12,7 @@
 #include "core/localisation/language_table.h"
 #include "frontend/draw/text_shadowed.h"
 #include "frontend/menu/screens.h"
+#include "frontend/settings/controls_page.h"
 #include "frontend/widgets/panel.h"
 #include "frontend/widgets/ui_input.h"
 
@@ -329,11 +330,26 @@ void objSettingsOptions::on_create() {
                                      window_top() + window_height() + 6, objSettings::kBackWidth,
                                      objSettings::kBackHeight, "", nullptr, 0)
             ->id;
+    // The controls page sits beside Back, as Options does on the settings
+    // screen; phones have no keys or pads to bind.
+    if (!phone)
+        button_controls =
+            button_native_create(
+                *this, true,
+                cx - objSettings::kBackWidth / 2 - objSettings::kSideGap - objSettings::kSideWidth,
+                window_top() + window_height() + 6, objSettings::kSideWidth,
+                objSettings::kBackHeight, "")
+                ->id;
     std::vector<InstanceId> chain;
     for (int b : {button_scaling, button_vsync, button_rumble, button_music_volume,
                   button_effects_volume, button_back})
         if (b != kNoone) chain.push_back(b);
     button_navigate_set_vertical(w, chain);
+    if (button_controls != kNoone) {
+        button_navigate_set_horizontal(w, {button_controls, button_back});
+        if (auto* b = w.find_as<objButtonParent>(button_controls))
+            b->navigate_up = chain.size() > 1 ? chain[chain.size() - 2] : kNoone;
+    }
     focus(w, chain.front());
     options_refresh_captions();
 }
@@ -363,6 +379,7 @@ void objSettingsOptions::options_refresh_captions() {
     set_caption(w, button_effects_volume,
                 string_variable(t->text_option_effects_volume, p.effects_volume * 10));
     set_caption(w, button_back, t->text_back);
+    set_caption(w, button_controls, objLanguage::element(t->text_controls, 0));
 }
 
 void objSettingsOptions::on_button_pressed(ButtonPressed& m) {
@@ -375,6 +392,12 @@ void objSettingsOptions::on_button_pressed(ButtonPressed& m) {
         const int d = depth;
         destroy();
         settings_open(w, d, SettingsFocus::Options);
+        return;
+    }
+    if (last_button == button_controls) {
+        const int d = depth;
+        destroy();
+        controls_page_open(w, d);
         return;
     }
     if (last_button == button_scaling) {
@@ -522,6 +545,14 @@ InstanceId settings_open(World& w, int depth, SettingsFocus where) {
             focus(w, s->button_credits);
             break;
     }
+    return s->id;
+}
+
+InstanceId settings_options_open(World& w, int depth, bool focus_controls) {
+    objSettingsOptions* s = w.create<objSettingsOptions>(0, 0);
+    if (!s) return kNoone;
+    move_to_depth(w, *s, depth);
+    if (focus_controls) focus(w, s->button_controls);
     return s->id;
 }
 

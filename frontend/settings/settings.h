@@ -90,6 +90,7 @@ class objSettingsOptions : public Instance {
     int button_music_volume = kNoone;
     int button_effects_volume = kNoone;
     int button_back = kNoone;
+    int button_controls = kNoone;  // beside Back: the controls page (not on phones)
     int last_button = kNoone;
     int buttons = 0;
 
@@ -104,8 +105,12 @@ class objSettingsOptions : public Instance {
     double window_height() const;
 
     ZK_FIELDS(objSettingsOptions, button_scaling, button_vsync, button_rumble, button_music_volume,
-              button_effects_volume, button_back, last_button, buttons);
+              button_effects_volume, button_back, last_button, buttons, button_controls);
 };
+
+// Opens the Options page at `depth`, the focus on its Controls button when
+// coming back from the controls page.
+InstanceId settings_options_open(World& w, int depth, bool focus_controls);
 
 // [SECTION] objSettingsCredits
 

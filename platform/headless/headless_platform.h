@@ -18,6 +18,8 @@ struct HeadlessConfig {
     std::string save_dir;  // empty: files live in memory only
     std::string datetime = "2026-01-01 12:00";
     std::string utc_date = "2026-01-01";  // "YYYY-MM-DD"
+    // The console's controller slots by what each one is (rumble).
+    std::vector<std::string> console_controllers = {"Handheld"};
 };
 
 class HeadlessPlatform : public Platform {
@@ -63,6 +65,23 @@ class HeadlessPlatform : public Platform {
         rumble_calls_.push_back({frame_, {steps.begin(), steps.end()}});
     }
     const std::vector<RumbleCall>& rumble_calls() const { return rumble_calls_; }
+    // The console's motors as the rumble emitters drove them, frame by frame.
+    struct VibrationCall {
+        uint64_t frame = 0;
+        int slot = 0, motor = 0;
+        VibrationValue value;
+    };
+    int vibration_slots() const override {
+        return cfg_.runtime_type == kRuntimeSwitch ? int(cfg_.console_controllers.size()) : 0;
+    }
+    std::string controller_description(int slot) const override {
+        return slot >= 0 && slot < vibration_slots() ? cfg_.console_controllers[size_t(slot)]
+                                                     : std::string();
+    }
+    void vibration_send(int slot, int motor, const VibrationValue& v) override {
+        vibration_calls_.push_back({frame_, slot, motor, v});
+    }
+    const std::vector<VibrationCall>& vibration_calls() const { return vibration_calls_; }
     InputFrame poll_input() override { return script_.frame(frame_++); }
     void request_quit() override { quit_ = true; }
     bool quit_requested() const override { return quit_; }
@@ -108,6 +127,7 @@ class HeadlessPlatform : public Platform {
     bool handheld_ = true;
     bool cursor_visible_ = true;
     std::vector<RumbleCall> rumble_calls_;
+    std::vector<VibrationCall> vibration_calls_;
     bool fail_writes_ = false;
     bool quit_ = false;  // the game asked to end
     int writes_ = 0;

@@ -80,6 +80,10 @@ bool InputScript::parse(std::string_view text, std::string& error) {
             } else {
                 return fail("unknown pad button '" + std::string(b) + "'");
             }
+        } else if (k.rfind("key:", 0) == 0) {
+            e.code = key_code_from_name(k.substr(4));
+            if (e.code < 0) return fail("unknown key code name '" + std::string(k.substr(4)) + "'");
+            e.type = InputEvent::Type::KeyCode;
         } else if (k.rfind("touch:", 0) == 0) {
             // touch:N:X:Y
             std::string_view rest = k.substr(6);
@@ -112,6 +116,9 @@ InputFrame InputScript::frame(uint64_t frame) {
         switch (e.type) {
             case InputEvent::Type::Key:
                 state_.keys[int(e.key)] = e.down;
+                break;
+            case InputEvent::Type::KeyCode:
+                state_.codes[size_t(e.code)] = e.down;
                 break;
             case InputEvent::Type::PadButton:
                 pad.connected = true;

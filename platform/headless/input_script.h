@@ -2,9 +2,10 @@
 // Input scripts for the headless platform: one event per line,
 //   FRAME KEY down|up
 // with `#` starting a comment. KEY is a key name (left right up down enter z
-// x backspace escape f1..f9), pad:BUTTON (pad:a, pad:dpleft, pad:lsleft, ...)
-// or touch:N:X:Y (touch point N at display pixel X, Y). An event at frame F
-// is part of the input that frame F sees.
+// x backspace escape f1..f9), key:NAME for any key by its key-code name
+// (key:a, key:space, key:f12; engine/core/key_codes.h), pad:BUTTON (pad:a,
+// pad:dpleft, pad:lsleft, ...) or touch:N:X:Y (touch point N at display
+// pixel X, Y). An event at frame F is part of the input that frame F sees.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,12 +18,13 @@ namespace zk {
 
 struct InputEvent {
     uint64_t frame = 0;
-    enum class Type { Key, PadButton, PadStick, Touch } type = Type::Key;
+    enum class Type { Key, PadButton, PadStick, Touch, KeyCode } type = Type::Key;
     Key key = Key::Left;
     PadButton button = PadButton::A;
     PadAxis axis = PadAxis::LeftX;
     int sign = 0;   // stick direction
     int touch = 0;  // touch point index
+    int code = 0;   // key code (KeyCode)
     float tx = 0, ty = 0;
     bool down = true;
 };

@@ -34,6 +34,42 @@ inline std::optional<Key> key_for_keycode(SDL_Keycode code) {
     return std::nullopt;
 }
 
+// Every key the player can bind, by the game's key code
+// (engine/core/key_codes.h): letters and digits are their own characters in
+// SDL's key codes; the rest by table.
+struct KeyCodeBinding {
+    SDL_Keycode sdl;
+    int code;
+};
+inline constexpr std::array<KeyCodeBinding, 56> kKeyCodeBindings{{
+    {SDLK_BACKSPACE, 8},     {SDLK_TAB, 9},         {SDLK_RETURN, 13},    {SDLK_KP_ENTER, 13},
+    {SDLK_LSHIFT, 16},       {SDLK_RSHIFT, 16},     {SDLK_LCTRL, 17},     {SDLK_RCTRL, 17},
+    {SDLK_LALT, 18},         {SDLK_RALT, 18},       {SDLK_ESCAPE, 27},    {SDLK_SPACE, 32},
+    {SDLK_PAGEUP, 33},       {SDLK_PAGEDOWN, 34},   {SDLK_END, 35},       {SDLK_HOME, 36},
+    {SDLK_LEFT, 37},         {SDLK_UP, 38},         {SDLK_RIGHT, 39},     {SDLK_DOWN, 40},
+    {SDLK_INSERT, 45},       {SDLK_DELETE, 46},     {SDLK_KP_0, 96},      {SDLK_KP_1, 97},
+    {SDLK_KP_2, 98},         {SDLK_KP_3, 99},       {SDLK_KP_4, 100},     {SDLK_KP_5, 101},
+    {SDLK_KP_6, 102},        {SDLK_KP_7, 103},      {SDLK_KP_8, 104},     {SDLK_KP_9, 105},
+    {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},   {SDLK_KP_MINUS, 109}, {SDLK_KP_PERIOD, 110},
+    {SDLK_KP_DIVIDE, 111},   {SDLK_F1, 112},        {SDLK_F2, 113},       {SDLK_F3, 114},
+    {SDLK_F4, 115},          {SDLK_F5, 116},        {SDLK_F6, 117},       {SDLK_F7, 118},
+    {SDLK_F8, 119},          {SDLK_F9, 120},        {SDLK_F10, 121},      {SDLK_F11, 122},
+    {SDLK_F12, 123},         {SDLK_SEMICOLON, 186}, {SDLK_EQUALS, 187},   {SDLK_COMMA, 188},
+    {SDLK_MINUS, 189},       {SDLK_PERIOD, 190},    {SDLK_SLASH, 191},    {SDLK_BACKQUOTE, 192},
+}};
+
+inline int key_code_for_keycode(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) return 65 + int(sym - SDLK_a);
+    if (sym >= SDLK_0 && sym <= SDLK_9) return 48 + int(sym - SDLK_0);
+    if (sym == SDLK_LEFTBRACKET) return 219;
+    if (sym == SDLK_BACKSLASH) return 220;
+    if (sym == SDLK_RIGHTBRACKET) return 221;
+    if (sym == SDLK_QUOTE) return 222;
+    for (const KeyCodeBinding& b : kKeyCodeBindings)
+        if (b.sdl == sym) return b.code;
+    return -1;
+}
+
 // Buttons by position on the standard layout (A is the bottom face button on
 // every make; SDL is told not to swap Nintendo pads by their labels).
 struct PadButtonBinding {

@@ -326,6 +326,7 @@ void SdlPlatform::handle_window_event(const SDL_WindowEvent& e) {
             // their release here.
             focus_lost_ = true;
             keys_.release_all();
+            key_codes_.release_all();
             mouse_buttons_.release_all();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -481,9 +482,11 @@ void SdlPlatform::pump_events() {
                 if (e.key.repeat) break;
                 if (auto k = key_for_keycode(e.key.keysym.sym))
                     keys_.press(e.key.keysym.scancode, *k);
+                key_codes_.press(key_code_for_keycode(e.key.keysym.sym));
                 break;
             case SDL_KEYUP:
                 keys_.release(e.key.keysym.scancode);
+                key_codes_.release(key_code_for_keycode(e.key.keysym.sym));
                 break;
             case SDL_MOUSEMOTION:
                 // Touches arrive as fingers of their own.
@@ -581,6 +584,7 @@ void SdlPlatform::pump_events() {
 InputFrame SdlPlatform::poll_input() {
     InputFrame f;
     f.keys = keys_.sample();
+    f.codes = key_codes_.sample();
     for (int i = 0; i < kMaxPads; ++i) {
         Pad& p = pads_[i];
         PadState& s = f.pads[size_t(i)];

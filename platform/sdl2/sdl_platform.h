@@ -161,8 +161,9 @@ class SdlPlatform : public Platform {
     bool focus_lost_ = false;
     bool minimised_ = false;
     KeyTracker<SDL_NUM_SCANCODES> keys_;
-    ButtonLatch<2> mouse_buttons_;     // left, right
-    float mouse_x_ = 0, mouse_y_ = 0;  // display pixels
+    ButtonLatch<kKeyCodeCount> key_codes_;  // every key, for the player's bindings
+    ButtonLatch<2> mouse_buttons_;          // left, right
+    float mouse_x_ = 0, mouse_y_ = 0;       // display pixels
     TouchSlots touches_;
     bool warned_touches_ = false;
     struct Pad {

@@ -44,6 +44,9 @@ const char* kUsage =
     "  --dump F:PATH         after frame F, write the game state as JSON (repeatable)\n"
     "  --dump A-B:PATH       one JSON object per line for every frame from A to B\n"
     "  --audio PATH          write everything the mixer played as a 16-bit stereo WAV\n"
+    "  --rumble PATH         write every rumble the game played, one line a call: `pads FRAME\n"
+    "                        LOW HIGH FRAMES...` for a pad pattern, `motor FRAME SLOT MOTOR\n"
+    "                        LOWAMP LOWHZ HIGHAMP HIGHHZ` for a console motor's sample\n"
     "  --replay FILE         play a recorded run back on the platform it names, checking its\n"
     "                        state hashes (exit 2 for another version, a damaged file or the\n"
     "                        first frame whose state differs); --shot, --dump and --frames\n"
@@ -191,6 +194,7 @@ int main(int argc, char** argv) {
     bool frames_given = false;
     zk::HeadlessConfig cfg;
     std::string input_path, floor_arg, room_arg, audio_path, sound_arg, save_dir;
+    std::string rumble_path;
     std::string replay_path, checkpoint_dumps_path, record_path, slot_arg;
     std::string leaderboard_url;
     bool daily = false;
@@ -262,6 +266,8 @@ int main(int argc, char** argv) {
             dumps.push_back(parse_target(a, value()));
         } else if (a == "--audio") {
             audio_path = value();
+        } else if (a == "--rumble") {
+            rumble_path = value();
         } else if (a == "--replay") {
             replay_path = value();
         } else if (a == "--replay-info") {
@@ -553,6 +559,26 @@ int main(int argc, char** argv) {
     }
     for (auto& f : range_files)
         if (f.is_open()) f.close();
+    if (!rumble_path.empty()) {
+        std::string text;
+        char line[160];
+        for (const auto& c : platform.rumble_calls()) {
+            text += "pads " + std::to_string(c.frame);
+            for (const zk::RumbleStep& st : c.steps) {
+                std::snprintf(line, sizeof line, " %.3f %.3f %d", st.low, st.high, st.frames);
+                text += line;
+            }
+            text += "\n";
+        }
+        for (const auto& c : platform.vibration_calls()) {
+            std::snprintf(line, sizeof line, "motor %llu %d %d %.4f %.1f %.4f %.1f\n",
+                          static_cast<unsigned long long>(c.frame), c.slot, c.motor,
+                          c.value.low_amplitude, c.value.low_frequency, c.value.high_amplitude,
+                          c.value.high_frequency);
+            text += line;
+        }
+        write_text(rumble_path, text);
+    }
     if (!audio_path.empty()) {
         std::string err;
         if (!session.write_audio(audio_path, err)) fail(err);
