@@ -145,9 +145,9 @@ def back5():
     out.append(v)
     v = boards()
     # four strokes and a bar through them, in worn chalk
-    for x in (5, 8, 11, 14):
-        A.vline(v, x, 3, 9, "q")
-    A.line(v, 3, 8, 16, 4, "v")
+    for x in (6, 9, 12):
+        A.vline(v, x, 4, 9, "2")
+    A.line(v, 4, 8, 14, 5, "3")
     out.append(v)
     v = boards()
     A.rect(v, 9, 2, 10, 3, "4")
@@ -156,8 +156,8 @@ def back5():
         for x in range(C):
             d = math.hypot(x + 0.5 - 10, y + 0.5 - 7.5)
             if 1.6 <= d <= 3.0 and y >= 4:
-                A.put(v, x, y, "O" if (x + y) % 3 else "o")
-    A.vline(v, 12, 8, 11, "o")
+                A.put(v, x, y, "o" if (x + y) % 3 else "x")
+    A.vline(v, 12, 8, 11, "x")
     out.append(v)
     v = boards()
     # a stencilled ring and bar: the mark the crates of this store carry
