@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/floors/stand_in_rooms.h"
 #include "core/game_flow/game_flow.h"
 #include "core/replay/recorder.h"
 #include "core/services.h"
@@ -37,7 +38,8 @@ Game::Game(Platform& p, GameOptions opts)
     room_order = RoomOrder::from_file(asset_dir + "/rooms/order.txt", &problems);
     for (auto& pr : problems)
         log(pr);
-    rooms = std::make_unique<RoomLibrary>(room_order.names(), asset_dir + "/rooms");
+    // Rooms not designed yet are loaded as playable stand-ins.
+    rooms = std::make_unique<StandInRooms>(room_order.names(), asset_dir + "/rooms", global);
     rooms->log = [this](const std::string& s) { log(s); };
     world.set_room_source(rooms.get());
     sprites.load_folder(asset_dir + "/sprites");

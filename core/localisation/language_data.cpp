@@ -78,6 +78,7 @@ constexpr LanguageField kFields[] = {
     {"text_achievement_unlocked", 1, false, K::Text},
     {"text_achievement_name", 15, true, K::Text},
     {"text_controls", 25, true, K::Text},
+    {"text_room_being_built", 1, false, K::Text},
 };
 
 // What a field holds when neither the file nor the fallback gives it: the

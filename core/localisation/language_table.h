@@ -103,6 +103,8 @@ class objLanguage : public Instance {
     std::vector<std::string> text_achievement_name;  // 15
     // The controls page and the reset hold (frontend/settings/controls_page.h).
     std::vector<std::string> text_controls;  // 25
+    // The sign of a room still being built (stage/stand_in.h).
+    std::string text_room_being_built;
 
     // An element of an array field, or "" past its end (a bad index from a
     // room is reported by the caller, not here).
@@ -126,7 +128,8 @@ class objLanguage : public Instance {
               text_option_scaling, text_option_scaling_mode, text_option_rumble, text_credits,
               text_option_vsync, text_option_music_volume, text_option_effects_volume,
               text_title_touch_start, text_title_press_start, text_title_credit,
-              text_achievement_unlocked, text_achievement_name, text_controls);
+              text_achievement_unlocked, text_achievement_name, text_controls,
+              text_room_being_built);
 };
 
 class objLanguageKo : public objLanguage {
