@@ -99,6 +99,9 @@ void objTileLayer::paint(const RoomDef& room, const SpriteBank& sprites) {
     opaque_ = true;
     for (size_t i = 3; i < img.rgba.size() && opaque_; i += 4)
         opaque_ = img.rgba[i] == 255;
+    // Copied over the view, an opaque layer leaves the view opaque, which
+    // lets the sprites drawn over it skip testing the view's alpha.
+    if (opaque_) surface_.set_known_opaque();
 }
 
 void objTileLayer::paint_decorations(const RoomDef& room, const SpriteBank& sprites, Renderer& r) {

@@ -340,6 +340,8 @@ inline __m128i div255_mul(__m128i x) {
     return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
+// Opaque: the target is known to be opaque, so its alpha needs no watching.
+template <bool Opaque>
 void add_span_sse2(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
     if (n < 4) return add_span_plain(d, pm, s, n);
     const __m128i dl = load4(d + 4 * (n - 4));
@@ -348,11 +350,11 @@ void add_span_sse2(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
     const int body = (n - 1) / 4 * 4;
     for (int i = 0; i < body; i += 4) {
         const __m128i dv = load4(d + 4 * i);
-        acc = _mm_and_si128(acc, dv);
+        if (!Opaque) acc = _mm_and_si128(acc, dv);
         store4(d + 4 * i, _mm_adds_epu8(dv, load4(pm + 4 * i)));
     }
     store4(d + 4 * (n - 4), last);
-    if (!alpha_all_255(acc)) add_fix_alpha(d, s, n);
+    if (!Opaque && !alpha_all_255(acc)) add_fix_alpha(d, s, n);
 }
 
 void copy_run_sse2(uint8_t* d, const uint8_t* s, int n) {
@@ -368,9 +370,10 @@ void copy_run_sse2(uint8_t* d, const uint8_t* s, int n) {
 
 // Four mixed pixels over four opaque target pixels; false (nothing worked
 // out) when a target pixel is not opaque.
+template <bool Opaque>
 inline bool over4_sse2(const uint8_t* d, const uint16_t* p, __m128i& out) {
     const __m128i dv = load4(d);
-    if (!alpha_all_255(dv)) return false;
+    if (!Opaque && !alpha_all_255(dv)) return false;
     const __m128i zero = _mm_setzero_si128();
     auto half = [](__m128i p16, __m128i d16) {
         __m128i ia = _mm_shufflelo_epi16(p16, _MM_SHUFFLE(3, 3, 3, 3));
@@ -400,14 +403,15 @@ void over_mixed_plain(uint8_t* d, const uint16_t* pm, const uint8_t* s, int n) {
 }
 
 #if defined(__SSE2__)
+template <bool Opaque>
 void over_mixed_sse2(uint8_t* d, const uint16_t* pm, const uint8_t* s, int n) {
     if (n < 4) return over_mixed_plain(d, pm, s, n);
     __m128i last;
-    const bool last_ok = over4_sse2(d + 4 * (n - 4), pm + 4 * (n - 4), last);
+    const bool last_ok = over4_sse2<Opaque>(d + 4 * (n - 4), pm + 4 * (n - 4), last);
     const int body = (n - 1) / 4 * 4;
     for (int i = 0; i < body; i += 4) {
         __m128i v;
-        if (over4_sse2(d + 4 * i, pm + 4 * i, v))
+        if (over4_sse2<Opaque>(d + 4 * i, pm + 4 * i, v))
             store4(d + 4 * i, v);
         else
             over_mixed_plain(d + 4 * i, pm + 4 * i, s + 4 * i, 4);
@@ -431,19 +435,20 @@ ZK_AVX2 inline bool alpha_all_255_8(__m256i v) {
     return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(v, a), a)) == -1;
 }
 
+template <bool Opaque>
 ZK_AVX2 void add_span_avx2(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
-    if (n < 8) return add_span_sse2(d, pm, s, n);
+    if (n < 8) return add_span_sse2<Opaque>(d, pm, s, n);
     const __m256i dl = load8(d + 4 * (n - 8));
     const __m256i last = _mm256_adds_epu8(dl, load8(pm + 4 * (n - 8)));
     __m256i acc = dl;
     const int body = (n - 1) / 8 * 8;
     for (int i = 0; i < body; i += 8) {
         const __m256i dv = load8(d + 4 * i);
-        acc = _mm256_and_si256(acc, dv);
+        if (!Opaque) acc = _mm256_and_si256(acc, dv);
         store8(d + 4 * i, _mm256_adds_epu8(dv, load8(pm + 4 * i)));
     }
     store8(d + 4 * (n - 8), last);
-    if (!alpha_all_255_8(acc)) add_fix_alpha(d, s, n);
+    if (!Opaque && !alpha_all_255_8(acc)) add_fix_alpha(d, s, n);
 }
 
 ZK_AVX2 void copy_run_avx2(uint8_t* d, const uint8_t* s, int n) {
@@ -462,8 +467,9 @@ ZK_AVX2 inline __m256i over_lanes_avx2(__m256i p16, __m256i d16) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
+template <bool Opaque>
 ZK_AVX2 inline bool over8_avx2(const uint8_t* d, const uint16_t* p, __m256i& out) {
-    if (!alpha_all_255_8(load8(d))) return false;
+    if (!Opaque && !alpha_all_255_8(load8(d))) return false;
     const __m256i lo = over_lanes_avx2(
         load8(p), _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d))));
     const __m256i hi = over_lanes_avx2(
@@ -475,14 +481,15 @@ ZK_AVX2 inline bool over8_avx2(const uint8_t* d, const uint16_t* p, __m256i& out
     return true;
 }
 
+template <bool Opaque>
 ZK_AVX2 void over_mixed_avx2(uint8_t* d, const uint16_t* pm, const uint8_t* s, int n) {
-    if (n < 8) return over_mixed_sse2(d, pm, s, n);
+    if (n < 8) return over_mixed_sse2<Opaque>(d, pm, s, n);
     __m256i last;
-    const bool last_ok = over8_avx2(d + 4 * (n - 8), pm + 4 * (n - 8), last);
+    const bool last_ok = over8_avx2<Opaque>(d + 4 * (n - 8), pm + 4 * (n - 8), last);
     const int body = (n - 1) / 8 * 8;
     for (int i = 0; i < body; i += 8) {
         __m256i v;
-        if (over8_avx2(d + 4 * i, pm + 4 * i, v))
+        if (over8_avx2<Opaque>(d + 4 * i, pm + 4 * i, v))
             store8(d + 4 * i, v);
         else
             over_mixed_plain(d + 4 * i, pm + 4 * i, s + 4 * i, 8);
@@ -506,24 +513,26 @@ struct KernelsPlain {
     }
 };
 #if defined(__SSE2__)
+template <bool Opaque>
 struct KernelsSse2 {
     static void add_span(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
-        add_span_sse2(d, pm, s, n);
+        add_span_sse2<Opaque>(d, pm, s, n);
     }
     static void copy(uint8_t* d, const uint8_t* s, int n) { copy_run_sse2(d, s, n); }
     static void over_mixed(uint8_t* d, const uint16_t* pm, const uint8_t* s, int n) {
-        over_mixed_sse2(d, pm, s, n);
+        over_mixed_sse2<Opaque>(d, pm, s, n);
     }
 };
 #endif
 #if defined(ZK_RUNS_AVX2)
+template <bool Opaque>
 struct KernelsAvx2 {
     ZK_AVX2 static void add_span(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
-        add_span_avx2(d, pm, s, n);
+        add_span_avx2<Opaque>(d, pm, s, n);
     }
     ZK_AVX2 static void copy(uint8_t* d, const uint8_t* s, int n) { copy_run_avx2(d, s, n); }
     ZK_AVX2 static void over_mixed(uint8_t* d, const uint16_t* pm, const uint8_t* s, int n) {
-        over_mixed_avx2(d, pm, s, n);
+        over_mixed_avx2<Opaque>(d, pm, s, n);
     }
 };
 #endif
@@ -584,19 +593,23 @@ inline void runs_add(uint8_t* dst, size_t dst_stride, const FrameRuns& fr, const
     runs_add<KernelsPlain>(ZK_RUNS_PASS);
 }
 #if defined(__SSE2__)
+template <bool Opaque>
 [[gnu::flatten]] void runs_normal_sse2(ZK_RUNS_ARGS) {
-    runs_normal<KernelsSse2>(ZK_RUNS_PASS);
+    runs_normal<KernelsSse2<Opaque>>(ZK_RUNS_PASS);
 }
+template <bool Opaque>
 [[gnu::flatten]] void runs_add_sse2(ZK_RUNS_ARGS) {
-    runs_add<KernelsSse2>(ZK_RUNS_PASS);
+    runs_add<KernelsSse2<Opaque>>(ZK_RUNS_PASS);
 }
 #endif
 #if defined(ZK_RUNS_AVX2)
+template <bool Opaque>
 ZK_AVX2 [[gnu::flatten]] void runs_normal_avx2(ZK_RUNS_ARGS) {
-    runs_normal<KernelsAvx2>(ZK_RUNS_PASS);
+    runs_normal<KernelsAvx2<Opaque>>(ZK_RUNS_PASS);
 }
+template <bool Opaque>
 ZK_AVX2 [[gnu::flatten]] void runs_add_avx2(ZK_RUNS_ARGS) {
-    runs_add<KernelsAvx2>(ZK_RUNS_PASS);
+    runs_add<KernelsAvx2<Opaque>>(ZK_RUNS_PASS);
 }
 #endif
 
@@ -610,14 +623,24 @@ void set_runs_kernel_level(int level) {
     g_level = std::clamp(level, 0, machine_level());
 }
 
-void blend_runs(bool additive, ZK_RUNS_ARGS) {
+void blend_runs(bool additive, bool dst_opaque, ZK_RUNS_ARGS) {
 #if defined(ZK_RUNS_AVX2)
-    if (g_level >= 2)
-        return additive ? runs_add_avx2(ZK_RUNS_PASS) : runs_normal_avx2(ZK_RUNS_PASS);
+    if (g_level >= 2) {
+        if (dst_opaque)
+            return additive ? runs_add_avx2<true>(ZK_RUNS_PASS)
+                            : runs_normal_avx2<true>(ZK_RUNS_PASS);
+        return additive ? runs_add_avx2<false>(ZK_RUNS_PASS)
+                        : runs_normal_avx2<false>(ZK_RUNS_PASS);
+    }
 #endif
 #if defined(__SSE2__)
-    if (g_level >= 1)
-        return additive ? runs_add_sse2(ZK_RUNS_PASS) : runs_normal_sse2(ZK_RUNS_PASS);
+    if (g_level >= 1) {
+        if (dst_opaque)
+            return additive ? runs_add_sse2<true>(ZK_RUNS_PASS)
+                            : runs_normal_sse2<true>(ZK_RUNS_PASS);
+        return additive ? runs_add_sse2<false>(ZK_RUNS_PASS)
+                        : runs_normal_sse2<false>(ZK_RUNS_PASS);
+    }
 #endif
     return additive ? runs_add_plain(ZK_RUNS_PASS) : runs_normal_plain(ZK_RUNS_PASS);
 }

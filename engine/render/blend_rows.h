@@ -50,10 +50,12 @@ void blend_row(BlendMode mode, const BlendFactor* factors, uint8_t* dst, const u
 // blended in normal or additive mode so that frame pixel (x0, y) lands on
 // dst; the strides are in bytes. `straight` is row y of the frame itself
 // (for target pixels that are not opaque where a mixed pixel lands). Same
-// bytes as blend_row over the frame's own pixels.
-[[gnu::visibility("hidden")]] void blend_runs(bool additive, uint8_t* dst, size_t dst_stride,
-                                              const FrameRuns& fr, const uint8_t* straight,
-                                              size_t src_stride, int y, int rows, int x0, int x1);
+// bytes as blend_row over the frame's own pixels. dst_opaque: every target
+// pixel is known to have alpha 255, which the kernels then need not test.
+[[gnu::visibility("hidden")]] void blend_runs(bool additive, bool dst_opaque, uint8_t* dst,
+                                              size_t dst_stride, const FrameRuns& fr,
+                                              const uint8_t* straight, size_t src_stride, int y,
+                                              int rows, int x0, int x1);
 
 // Which kernels blend_runs uses: 0 plain loops, 1 SSE2, 2 AVX2. The best the
 // processor has unless set lower (tests run each in turn; every level gives

@@ -240,6 +240,12 @@ void Renderer::draw_quad(const Quad& q, const Affine& place, const Corners& colo
     quad_general(q, m, colours);
 }
 
+Image& Renderer::target_pixels(bool opaque_copy) {
+    if (blend_ == BlendMode::Custom || (blend_ == BlendMode::Replace && !opaque_copy))
+        target_->opaque_ = false;
+    return target_->image_;
+}
+
 bool Renderer::blit_prepared(const FrameRuns& runs, const Image& img, double tx, double ty) {
     if (!target_ || !target_->exists()) return true;
     if (!std::isfinite(tx) || !std::isfinite(ty)) return true;  // draw_quad draws nothing
@@ -253,7 +259,8 @@ bool Renderer::blit_prepared(const FrameRuns& runs, const Image& img, double tx,
 void Renderer::blit_runs(const FrameRuns& runs, const Image& img, int dx, int dy) {
     // The clip and the target, then the picture's rectangle, as clip() and
     // intersect() would.
-    Image& out = target_->image();
+    // Normal and additive blits keep an opaque target opaque.
+    Image& out = target_->image_;
     int x0 = 0, y0 = 0, x1 = out.w, y1 = out.h;
     if (has_clip_) {
         x0 = std::max(x0, clip_.x), y0 = std::max(y0, clip_.y);
@@ -264,8 +271,9 @@ void Renderer::blit_runs(const FrameRuns& runs, const Image& img, int dx, int dy
     if (x1 <= x0 || y1 <= y0) return;
     const int sx = x0 - dx, sy = y0 - dy;
     // Its rows' runs, clear pixels skipped.
-    detail::blend_runs(blend_ == BlendMode::Add, out.at(x0, y0), size_t(out.w) * 4, runs,
-                       img.at(0, sy), size_t(img.w) * 4, sy, y1 - y0, sx, sx + (x1 - x0));
+    detail::blend_runs(blend_ == BlendMode::Add, target_->opaque_, out.at(x0, y0),
+                       size_t(out.w) * 4, runs, img.at(0, sy), size_t(img.w) * 4, sy, y1 - y0, sx,
+                       sx + (x1 - x0));
 }
 
 void Renderer::quad_blit(const Quad& q, int dx, int dy, const Corners& colours) {
@@ -281,7 +289,9 @@ void Renderer::quad_blit(const Quad& q, int dx, int dy, const Corners& colours) 
     PixelRect dst = intersect({dx, dy, w, h}, clip());
     if (dst.empty()) return;
     int sx = q.left + (dst.x - dx), sy = q.top + (dst.y - dy);
-    Image& out = target_->image();
+    const bool opaque_copy = plain && source_opaque_ && blend_ == BlendMode::Replace;
+    Image& out = target_pixels(opaque_copy);
+    if (opaque_copy && dst == target_->bounds()) target_->opaque_ = true;
     if (plain && blend_ == BlendMode::Replace && dst.x == 0 && sx == 0 && dst.w == out.w &&
         q.img->w == out.w) {
         // Whole rows of both pictures (an opaque layer over the view): one block.
@@ -396,7 +406,7 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
     const double radius = q.w * 0.5, r2 = radius * radius;
     const double inner = std::max(0.0, radius - 1), inner2 = inner * inner;
     span_.resize(size_t(cl.w) * 4);
-    Image& out = target_->image();
+    Image& out = target_pixels();
     const Rgba c0 = colours.c[0];
     const CornerBlend blend_corners(colours.c);
     // A plain shape in one colour: every pixel of every row is the same.
@@ -682,7 +692,7 @@ void Renderer::fill_triangle(Point p0, Point p1, Point p2, Rgba c0, Rgba c1, Rgb
     int y_hi = int(std::min(double(cl.y + cl.h), std::ceil(maxy) + 1));
     if (x_lo >= x_hi || y_lo >= y_hi) return;
     span_.resize(size_t(cl.w) * 4);
-    Image& out = target_->image();
+    Image& out = target_pixels();
     const Rgba cs[3] = {c0, c1, c2};
     const bool uniform = c0 == c1 && c1 == c2;
     for (int Y = y_lo; Y < y_hi; ++Y) {

@@ -301,8 +301,10 @@ void Renderer::draw_surface_ext(const Surface& s, double x, double y, double xsc
     if (!s.exists()) return;
     assert(&s != target_ && "drawing a surface into itself");
     if (&s == target_) return;
+    source_opaque_ = s.known_opaque();
     draw_image(s.image(), 0, 0, s.width(), s.height(),
                sprite_place(0, 0, x, y, xscale, yscale, angle), all(tint), alpha);
+    source_opaque_ = false;
 }
 
 void Renderer::draw_surface_part(const Surface& s, int left, int top, int width, int height,

@@ -337,6 +337,13 @@ class Renderer {
     BlendFactor factors_[4] = {BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha,
                                BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha};
     bool bilinear_ = false;
+    // The surface being drawn is known to be opaque (draw_surface_ext), so a
+    // plain copy of it keeps an opaque target opaque.
+    bool source_opaque_ = false;
+    // The target's pixels for a draw in the current blend mode; a mode that
+    // can leave a pixel less than opaque makes the target forget that it is
+    // (every mode but replace and custom factors keeps alpha 255 at 255).
+    Image& target_pixels(bool opaque_copy = false);
     const Shader* shader_ = nullptr;
 
     const Font* font_ = nullptr;

@@ -1,6 +1,7 @@
 #include "engine/render/surface.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -20,10 +21,20 @@ void Surface::create(int width, int height) {
         return;
     }
     image_ = Image(width, height);
+    opaque_ = false;
 }
 
 void Surface::free() {
     image_ = Image();
+    opaque_ = false;
+}
+
+void Surface::set_known_opaque() {
+#ifndef NDEBUG
+    for (size_t i = 3; i < image_.rgba.size(); i += 4)
+        assert(image_.rgba[i] == 255 && "a surface said to be opaque is not");
+#endif
+    opaque_ = exists();
 }
 
 void Surface::clear(Colour c, double alpha) {
@@ -37,6 +48,7 @@ void Surface::clear_rgba(Rgba p) {
     for (size_t i = 0; i < n; ++i, d += 4) {
         d[0] = p.r, d[1] = p.g, d[2] = p.b, d[3] = p.a;
     }
+    opaque_ = exists() && p.a == 255;
 }
 
 Rgba Surface::get_pixel(int x, int y) const {
@@ -49,6 +61,7 @@ void Surface::set_pixel(int x, int y, Rgba p) {
     if (x < 0 || y < 0 || x >= image_.w || y >= image_.h) return;
     uint8_t* d = image_.at(x, y);
     d[0] = p.r, d[1] = p.g, d[2] = p.b, d[3] = p.a;
+    if (p.a != 255) opaque_ = false;
 }
 
 void Surface::copy_from(const Surface& src, int sx, int sy, int w, int h, int dx, int dy) {
@@ -58,6 +71,7 @@ void Surface::copy_from(const Surface& src, int sx, int sy, int w, int h, int dx
     dx += s.x - sx, dy += s.y - sy;
     PixelRect d = intersect({dx, dy, s.w, s.h}, bounds());
     if (s.empty() || d.empty()) return;
+    opaque_ = opaque_ && src.opaque_;
     int ox = s.x + (d.x - dx), oy = s.y + (d.y - dy);
     size_t row_bytes = size_t(d.w) * 4;
     if (&src == this) {

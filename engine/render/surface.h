@@ -36,10 +36,25 @@ class Surface {
     int height() const { return image_.h; }
     PixelRect bounds() const { return {0, 0, image_.w, image_.h}; }
 
-    Image& image() { return image_; }
+    // Handing out the pixels for writing forgets that they were all opaque.
+    Image& image() {
+        opaque_ = false;
+        return image_;
+    }
     const Image& image() const { return image_; }
     // Takes over a picture (a loaded PNG, a test fixture) as the surface.
-    void assign(Image picture) { image_ = std::move(picture); }
+    void assign(Image picture) {
+        image_ = std::move(picture);
+        opaque_ = false;
+    }
+    // True when every pixel is known to have alpha 255: the surface was
+    // filled with an opaque colour (or said to be opaque by one who looked at
+    // every pixel) and since written only in ways that keep alpha at 255.
+    // The renderer's blits then skip their per-pixel test of the target's
+    // alpha. False says nothing.
+    bool known_opaque() const { return opaque_; }
+    // The caller has seen every pixel opaque (a painted tile layer).
+    void set_known_opaque();
 
     void clear(Colour c, double alpha = 1.0);
     void clear_rgba(Rgba p);
@@ -61,7 +76,9 @@ class Surface {
     void invert_rgb() { invert_rgb(bounds()); }
 
   private:
+    friend class Renderer;
     Image image_;
+    bool opaque_ = false;
 };
 
 // FNV-1a over a picture's size and bytes: tests and the screenshot checks

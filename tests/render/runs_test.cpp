@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "engine/render/blend_rows.h"
@@ -130,6 +131,138 @@ INSTANTIATE_TEST_SUITE_P(
         RunsCase{"add_soft_9", 9, 9, BlendMode::Add, true, false, true},
         RunsCase{"subtract_not_prepared_path", 16, 16, BlendMode::Subtract, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A target filled with an opaque colour is known to be opaque, and the blits
+// then skip testing its alpha: the bytes must still be the plain path's, and
+// every way of making a pixel less than opaque must make the target forget.
+struct ForgetCase {
+    const char* name;
+    bool still_opaque;  // known_opaque() after the action
+    void (*act)(Surface&, Renderer&);
+};
+
+Image half_clear_picture() {
+    Image img(12, 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            uint8_t* p = img.at(x, y);
+            p[0] = uint8_t(20 * x), p[1] = uint8_t(20 * y), p[2] = 90;
+            p[3] = x < 6 ? 0 : 128;
+        }
+    return img;
+}
+
+class OpaqueTargets : public ::testing::TestWithParam<ForgetCase> {};
+
+TEST_P(OpaqueTargets, ForgetOpacityWhenAPixelMayNoLongerBeOpaque) {
+    const ForgetCase& c = GetParam();
+    const int saved = detail::runs_kernel_level();
+    for (int level : kernel_levels()) {
+        detail::set_runs_kernel_level(level);
+        Rng rng(77);
+        Sprite prepared = test::sprite_of({soft_picture(24, 24)});
+        prepare_sprite(prepared);
+        Sprite plain = prepared;
+        Surface a(64, 40), b(64, 40);
+        a.clear_rgba({30, 40, 60, 255});
+        b.clear_rgba({30, 40, 60, 255});
+        ASSERT_TRUE(a.known_opaque());
+        Renderer ra(&a), rb(&b);
+        c.act(a, ra);
+        c.act(b, rb);
+        EXPECT_EQ(a.known_opaque(), c.still_opaque) << c.name;
+        for (BlendMode mode : {BlendMode::Add, BlendMode::Normal}) {
+            ra.set_blend(mode), rb.set_blend(mode);
+            for (int k = 0; k < 20; ++k) {
+                const double x = double(int(rng.random(88)) - 24),
+                             y = double(int(rng.random(64)) - 24);
+                ra.draw_sprite_ext(prepared, 0, x, y, 1, 1, 0, kWhite, 1);
+                rb.draw_sprite_ext(plain, 0, x, y, 1, 1, 0, kWhite, 1);
+            }
+            ASSERT_EQ(image_hash(std::as_const(a).image()), image_hash(std::as_const(b).image()))
+                << c.name << " kernel level " << level;
+        }
+    }
+    detail::set_runs_kernel_level(saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, OpaqueTargets,
+    ::testing::Values(
+        ForgetCase{"nothing_done", true, [](Surface&, Renderer&) {}},
+        ForgetCase{"pixels_handed_out", false,
+                   [](Surface& s, Renderer&) {
+                       Image& img = s.image();
+                       for (int x = 0; x < 64; ++x)
+                           img.at(x, 20)[3] = 0;
+                   }},
+        ForgetCase{"set_pixel_clear", false,
+                   [](Surface& s, Renderer&) {
+                       for (int x = 0; x < 64; ++x)
+                           s.set_pixel(x, 10, {0, 0, 0, 0});
+                   }},
+        ForgetCase{"set_pixel_opaque", true,
+                   [](Surface& s, Renderer&) {
+                       s.set_pixel(3, 3, {1, 2, 3, 255});
+                   }},
+        ForgetCase{"cleared_half_clear", false,
+                   [](Surface& s, Renderer&) { s.clear(kWhite, 0.5); }},
+        ForgetCase{"replace_blend_draw", false,
+                   [](Surface&, Renderer& r) {
+                       static Sprite spr = test::sprite_of({half_clear_picture()});
+                       r.set_blend(BlendMode::Replace);
+                       for (int y = 0; y < 40; y += 12)
+                           r.draw_sprite_ext(spr, 0, 20, y, 1, 1, 0, kWhite, 1);
+                   }},
+        ForgetCase{"custom_factors_draw", false,
+                   [](Surface&, Renderer& r) {
+                       static Sprite spr = test::sprite_of({half_clear_picture()});
+                       r.set_blend_factors(BlendFactor::Zero, BlendFactor::SrcAlpha);
+                       r.draw_sprite_ext(spr, 0, 10, 10, 1, 1, 0, kWhite, 1);
+                   }},
+        ForgetCase{"copied_from_a_clear_surface", false,
+                   [](Surface& s, Renderer&) {
+                       Surface clear(30, 30);
+                       s.copy_from(clear, 5, 5);
+                   }},
+        ForgetCase{"normal_add_and_subtract_draws", true,
+                   [](Surface&, Renderer& r) {
+                       static Sprite spr = test::sprite_of({half_clear_picture()});
+                       for (BlendMode m : {BlendMode::Normal, BlendMode::Add, BlendMode::Subtract})
+                           r.set_blend(m), r.draw_sprite_ext(spr, 0, 7, 7, 1.5, 1, 20, kWhite, 0.7);
+                       r.draw_rectangle(2, 2, 30, 9, false);
+                   }},
+        ForgetCase{"an_opaque_layer_copied_over_it", true,
+                   [](Surface&, Renderer& r) {
+                       Surface layer(64, 40);
+                       layer.clear_rgba({200, 100, 50, 255});
+                       r.set_blend(BlendMode::Replace);
+                       r.draw_surface(layer, 0, 0);
+                       r.set_blend(BlendMode::Normal);
+                   }},
+        ForgetCase{"a_half_clear_layer_copied_over_it", false,
+                   [](Surface&, Renderer& r) {
+                       Surface layer(64, 40);
+                       layer.clear_rgba({200, 100, 50, 100});
+                       r.set_blend(BlendMode::Replace);
+                       r.draw_surface(layer, 0, 0);
+                       r.set_blend(BlendMode::Normal);
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OpaqueTargets, AClearSurfaceBecomesOpaqueOnlyWhenAnOpaqueLayerCoversItWhole) {
+    Surface view(40, 30), layer(40, 30), small(20, 30);
+    layer.clear_rgba({9, 9, 9, 255});
+    small.clear_rgba({9, 9, 9, 255});
+    Renderer r(&view);
+    r.set_blend(BlendMode::Replace);
+    r.draw_surface(small, 0, 0);
+    EXPECT_FALSE(view.known_opaque()) << "half the view is still clear";
+    r.draw_surface(layer, 0, 0);
+    EXPECT_TRUE(view.known_opaque());
+    for (size_t i = 3; i < std::as_const(view).image().rgba.size(); i += 4)
+        ASSERT_EQ(std::as_const(view).image().rgba[i], 255);
+}
 
 TEST(PreparedSprites, PremultipliedPixelsComeBackToTheFilesPixels) {
     Rng rng(5);
