@@ -522,8 +522,8 @@ def flask(img, x, y, body, glow=None, tall=False):
 
 
 def back7():
-    """0 tiles, 1 a shelf of flasks, 2 a copper pipe with a gauge, 3 a niche
-    with a glowing vial, 4 a cracked tile, 5 a chart of the seven metals."""
+    """0 tiles, 1 a shelf of flasks, 2 a brass gauge, 3 a niche with a
+    glowing vial, 4 a cracked tile, 5 a circle of transmutation scratched in."""
     out = [tiles7()]
     v = tiles7()
     A.hline(v, 1, 18, 14, "O")
@@ -535,14 +535,18 @@ def back7():
     A.put(v, 17, 12, "d")
     out.append(v)
     v = tiles7()
-    A.rect(v, 8, 0, 11, 19, "t")
-    A.vline(v, 8, 0, 19, "T")
-    A.vline(v, 11, 0, 19, "O")
-    A.rect(v, 7, 5, 12, 6, "O")
-    A.disc(v, 9.5, 12.5, 3.4, "O")
-    A.disc(v, 9.5, 12.5, 2.4, "b")
-    A.line(v, 10, 12, 11, 11, "k")
-    A.put(v, 9, 12, "k")
+    # a small brass pressure gauge on a plate, screwed to the tiles
+    A.rect(v, 6, 5, 13, 14, "2")
+    A.hline(v, 6, 13, 5, "3")
+    A.disc(v, 9.5, 9.5, 3.3, "n")
+    A.disc(v, 9.5, 9.5, 2.4, "2")
+    A.line(v, 9, 10, 11, 8, "g")
+    A.put(v, 9, 10, "N")
+    A.put(v, 7, 13, "N")
+    A.put(v, 12, 13, "N")
+    A.vline(v, 9, 15, 16, "o")
+    A.vline(v, 10, 15, 16, "O")
+    A.hline(v, 8, 11, 17, "n")
     out.append(v)
     v = tiles7()
     A.rect(v, 5, 4, 14, 16, "k")
@@ -561,19 +565,16 @@ def back7():
     A.put(v, 13, 13, "2")
     out.append(v)
     v = tiles7()
-    # an old chart gone brown in the fumes, kept dark like the wall round it
-    A.rect(v, 3, 2, 16, 17, "o")
-    A.rect(v, 4, 3, 15, 16, "O")
-    A.hline(v, 3, 16, 17, "k")
-    for (cx, cy) in ((7, 7), (12, 7), (9, 12)):
-        for y in range(C):
-            for x in range(C):
-                if 1.4 <= math.hypot(x - cx, y - cy) <= 2.3:
-                    A.put(v, x, y, "o")
-    A.put(v, 7, 7, "r")
-    A.put(v, 12, 7, "n")
-    A.put(v, 9, 12, "g")
-    A.hline(v, 5, 14, 15, "o")
+    # a circle of transmutation scratched into the tiles, faint as the wall
+    for y in range(C):
+        for x in range(C):
+            d = math.hypot(x + 0.5 - 10, y + 0.5 - 10)
+            if 6.2 <= d <= 7.0:
+                A.put(v, x, y, "3")
+    A.line(v, 10, 4, 4, 13, "2")
+    A.line(v, 10, 4, 16, 13, "2")
+    A.hline(v, 4, 16, 13, "2")
+    A.put(v, 10, 10, "g")
     out.append(v)
     return out
 
@@ -870,8 +871,8 @@ def build7():
             use="alchemist's laboratory one-way floor (shelf on copper brackets): 0 left end, "
                 "1 middle, 2 right end, 3 single")
     A.write("sprBack7", back7(), (0, 0), (0, 0, 19, 19), group=g,
-            use="alchemist's laboratory back wall: 0 tiles, 1 shelf of flasks, 2 copper pipe "
-                "and gauge, 3 niche with a glowing vial, 4 cracked tile, 5 chart of the metals")
+            use="alchemist's laboratory back wall: 0 tiles, 1 shelf of flasks, 2 brass gauge, "
+                "3 niche with a glowing vial, 4 cracked tile, 5 scratched circle of transmutation")
     A.write("sprDeco7", deco7(), (0, 0), (0, 0, 19, 19), group=g,
             use="alchemist's laboratory decorations: 0-1 alembic over its burner, 2 shelf of "
                 "flasks, 3 drying herbs, 4-5 glass cabinet, 6 cauldron, 7 grimoires and skull, "
