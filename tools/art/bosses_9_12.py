@@ -262,46 +262,60 @@ def naga(second):
         # the tail's tip curling out to the right
         tail = p.stroke(cx + 32, 88, cx + 40, 78, 4) | p.stroke(cx + 40, 78, cx + 37, 70, 2.5)
         p.shade(tail, scales, depth=2)
-        # the waist rising out of the top coil
-        waist = p.poly([(cx - 9 + sway / 2, 46), (cx + 9 + sway / 2, 46), (cx + 12, 70),
+        # the waist rising out of the top coil, the belly scutes up its front
+        waist = p.poly([(cx - 8 + sway / 2, 48), (cx + 8 + sway / 2, 48), (cx + 12, 70),
                         (cx - 12, 70)])
         p.shade(waist, scales, depth=4)
-        p.fill(p.rect(cx - 5, 52, cx + 5, 70) & waist, belly[1])
-        # the torso, a gold band across it
-        torso = p.ell(cx + sway / 2, 40, 10, 12)
-        p.shade(torso, skin, depth=5)
-        band = p.rect(cx - 11, 38, cx + 11, 42) & torso
-        p.shade(band, gold, depth=1)
-        p.dot(cx + sway / 2, 40, jewel[3])
+        scutes = p.rect(cx - 4, 50, cx + 4, 70) & waist
+        p.fill(scutes, belly[1])
+        for yy in range(52, 70, 3):
+            p.fill(p.rect(cx - 4, yy, cx + 4, yy) & scutes, belly[0])
+        # long hair falling behind the shoulders to the waist
+        hx0 = cx + sway / 2
+        hair_m = p.ell(hx0, 25, 9, 9) | p.poly([(hx0 - 9, 25), (hx0 + 9, 25), (hx0 + 13, 52),
+                                               (hx0 + 6, 56), (hx0 - 6, 56), (hx0 - 13, 52)])
+        p.shade(hair_m, hair, depth=3)
+        for k in (-8, -4, 4, 8):
+            p.fill(p.stroke(hx0 + k * 0.8, 30, hx0 + k * 1.3, 52, 1) & hair_m, hair[0])
+        # the torso: shoulders, a narrow waist, a gold breastplate
+        torso = p.poly([(hx0 - 10, 33), (hx0 + 10, 33), (hx0 + 8, 40), (hx0 + 7, 49),
+                        (hx0 - 7, 49), (hx0 - 8, 40)])
+        torso |= p.ell(hx0 - 8, 34, 3.5, 3) | p.ell(hx0 + 8, 34, 3.5, 3)
+        p.shade(torso, skin, depth=4)
+        plate = p.poly([(hx0 - 8, 37), (hx0 + 8, 37), (hx0 + 6, 43), (hx0, 45), (hx0 - 6, 43)])
+        p.shade(plate, gold, depth=2)
+        p.dot(hx0, 41, jewel[3])
+        p.dot(hx0 - 1, 41, jewel[2])
+        belt = p.rect(hx0 - 8, 47, hx0 + 8, 49)
+        p.shade(belt, gold, depth=1)
         # the arms raised, the hands meeting over her head round the jewel
         hx, hy = cx, 13
-        for s in (-1, 1):
-            upper = p.stroke(cx + s * 9 + sway / 2, 32, cx + s * 13, 20, 4)
-            fore = p.stroke(cx + s * 13, 20, hx + s * 4, hy + 3, 3.4)
+        for s_ in (-1, 1):
+            upper = p.stroke(hx0 + s_ * 9, 34, cx + s_ * 13, 22, 3.6)
+            fore = p.stroke(cx + s_ * 13, 22, hx + s_ * 4, hy + 3, 3)
             p.shade(upper | fore, skin, depth=2)
-            p.fill(p.stroke(cx + s * 13, 23, cx + s * 12, 26, 2) & (upper | fore), gold[1])
-        # the head between the arms: long hair falling behind the shoulders
-        hair_m = p.ell(cx + sway / 2, 27, 9, 8) | p.poly([(cx - 9, 26), (cx + 9, 26),
-                                                         (cx + 12, 46), (cx - 12, 46)])
-        hair_m &= ~torso | p.rect(0, 0, 83, 30)
-        p.shade(hair_m & ~p.ell(cx + sway / 2, 36, 8, 9), hair, depth=3)
-        face = p.ell(cx + sway / 2, 27, 6, 7)
+            p.fill(p.stroke(cx + s_ * 13, 24, cx + s_ * 12, 27, 2.2) & (upper | fore), gold[1])
+        # the face under a small crown
+        face = p.ell(hx0, 27, 5.5, 6.5)
         p.shade(face, skin, depth=3)
-        for s in (-1, 1):
-            ex = cx + sway / 2 + s * 2.5
+        crown = p.poly([(hx0 - 5, 22), (hx0 + 5, 22), (hx0 + 6, 17), (hx0 + 3, 19), (hx0, 15),
+                        (hx0 - 3, 19), (hx0 - 6, 17)])
+        p.shade(crown, gold, depth=1)
+        for s_ in (-1, 1):
+            ex = hx0 + s_ * 2.5
             p.dot(ex, 26, "k")
             p.dot(ex, 25, jewel[2])
-        p.dot(cx + sway / 2, 31, "r")
-        # a hood of serpents' heads fanned behind her head
-        for s in (-1, 0, 1):
-            sx, sy = cx + s * 12 + sway / 2, 18 - (3 if s == 0 else 0)
-            if s == 0:
-                continue
-            neck = p.stroke(cx + s * 6, 30, sx, sy, 3)
+        p.dot(hx0, 30, "r")
+        p.dot(hx0 + 1, 30, "r")
+        # a hood of serpents' heads fanned behind her shoulders
+        for s_ in (-1, 1):
+            sx, sy = cx + s_ * 17 + sway / 2, 24
+            neck = p.stroke(cx + s_ * 8, 40, sx, sy, 3)
             p.shade(neck, scales, depth=1)
-            sh = p.ell(sx, sy, 3.5, 2.6)
+            sh = p.ell(sx + s_, sy, 3.5, 2.6)
             p.shade(sh, scales, depth=2)
-            p.dot(sx + s, sy - 1, "R" if not second else "f")
+            p.dot(sx + s_ * 2, sy - 1, "R" if not second else "f")
+            p.dot(sx + s_ * 4, sy + 1, "R")
         # the jewel at the muzzle (42, 13), held in both hands
         glow_dot(p, hx, hy, 4.2, jewel[:4])
         p.dot(hx, hy, "W")
