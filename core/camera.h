@@ -16,6 +16,14 @@ class Game;
 // shake runs changes nothing. Nothing happens without a HUD.
 void screen_shake(Game& g, double size);
 
+// Asked while the room is drawn: how many px the drawn view stands off the
+// view of the game's state. The HUD answers with the part of its shake the
+// player's shake strength takes away (0 at full strength); nothing else
+// moves the drawn view.
+struct ViewDrawShift {
+    int dx = 0, dy = 0;  // px
+};
+
 // The room's music becomes `sound`, looped at priority 100, and the HUD
 // keeps it as the playing track. Nothing happens without a HUD.
 void room_music_change(Game& g, const char* sound);

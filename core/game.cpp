@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/camera.h"
 #include "core/floors/stand_in_rooms.h"
 #include "core/game_flow/game_flow.h"
 #include "core/replay/recorder.h"
@@ -117,8 +118,17 @@ void Game::draw() {
     // the castle's night.
     // (Skipped when an opaque tile layer covers the whole view.)
     renderer.clear_base_later(Colour(10, 9, 20));
+    // A softened screen shake moves only the drawn view: the state's view
+    // is put back as soon as the room is drawn.
+    ViewDrawShift shift;
+    world.broadcast(shift);
+    const double state_x = world.view.x, state_y = world.view.y;
+    world.view.x += shift.dx;
+    world.view.y += shift.dy;
     renderer.set_camera(world.view.x, world.view.y);
     world.draw_room(renderer);
+    world.view.x = state_x;
+    world.view.y = state_y;
     reset_draw_state();
     renderer.set_camera(0, 0);
     world.draw_display(renderer);
@@ -247,6 +257,7 @@ void Game::load_config() {
     for (const std::string& p : problems)
         log("preferences: " + p);
     apply_volumes();
+    platform.set_game_speed(preferences.game_speed);
 }
 
 void Game::apply_volumes() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/audio/audio_emitter.h"
+#include "core/display/comfort.h"
 #include "core/game.h"
 #include "enemies/missiles.h"
 #include "engine/core/world.h"
@@ -365,7 +366,8 @@ void objLightning::on_draw(Renderer& r) {
         r.set_blend(BlendMode::Add);
         const double old_alpha = r.alpha();
         const Colour old_colour = r.colour();
-        r.set_alpha(image_alpha * alpha);
+        // Reduced flashes: the bolt's flicker at a fraction of its glare.
+        r.set_alpha(image_alpha * alpha * comfort_flash(game_of(*this)));
         size_t at = 0;
         for (int i = 0; i < int(bolt_sizes.size()); ++i) {
             const double strength = (1.0 - double(i) / line_count) * image_alpha;

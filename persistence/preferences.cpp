@@ -23,11 +23,13 @@ bool parse_int(std::string_view s, int& out) {
     return true;
 }
 
-// One entry per preference: its name in the file and its range.
+// One entry per preference: its name in the file, its range and the step
+// its values keep from lo.
 struct Entry {
     const char* name;
     int Preferences::*field;
     int lo, hi;
+    int step = 1;
 };
 constexpr Entry kEntries[] = {
     {"scaling", &Preferences::scaling, 0, kScalingModes - 1},
@@ -35,9 +37,33 @@ constexpr Entry kEntries[] = {
     {"vsync", &Preferences::vsync, 0, 1},
     {"music_volume", &Preferences::music_volume, 0, 10},
     {"effects_volume", &Preferences::effects_volume, 0, 10},
+    {"game_speed", &Preferences::game_speed, RunAssist::kSpeedMin, RunAssist::kSpeedMax,
+     RunAssist::kSpeedStep},
+    {"extra_hp", &Preferences::extra_hp, 0, RunAssist::kExtraHpMax},
+    {"invincible", &Preferences::invincible, 0, 1},
+    {"arc_preview", &Preferences::arc_preview, 0, 1},
+    {"shake", &Preferences::shake, 0, 10},
+    {"reduced_flashes", &Preferences::reduced_flashes, 0, 1},
+    {"large_captions", &Preferences::large_captions, 0, 1},
 };
 
 }  // namespace
+
+RunAssist run_assist_of(const Preferences& p) {
+    RunAssist a;
+    a.game_speed = p.game_speed;
+    a.extra_hp = p.extra_hp;
+    a.invincible = p.invincible;
+    a.arc_preview = p.arc_preview;
+    return a;
+}
+
+void preferences_set_assist(Preferences& p, const RunAssist& a) {
+    p.game_speed = a.game_speed;
+    p.extra_hp = a.extra_hp;
+    p.invincible = a.invincible;
+    p.arc_preview = a.arc_preview;
+}
 
 std::vector<uint8_t> preferences_bytes(const Preferences& p) {
     std::string text = "# Zarkenly preferences\n";
@@ -84,7 +110,8 @@ Preferences preferences_parse(std::span<const uint8_t> bytes, std::vector<std::s
             continue;
         }
         int v = 0;
-        if (!parse_int(value, v) || v < entry->lo || v > entry->hi) {
+        if (!parse_int(value, v) || v < entry->lo || v > entry->hi ||
+            (v - entry->lo) % entry->step != 0) {
             report("bad value '" + std::string(value) + "' for " + entry->name);
             continue;
         }

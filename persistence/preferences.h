@@ -22,6 +22,7 @@
 
 #include "persistence/input_bindings.h"
 #include "persistence/save_storage.h"
+#include "state/assist.h"
 
 namespace zk {
 
@@ -42,10 +43,24 @@ struct Preferences {
     int vsync = 1;            // 1: the desktop waits for the display's refresh to show a picture
     int music_volume = 10;    // tenths of full volume, 0..10
     int effects_volume = 10;  // tenths of full volume, 0..10
+    // --- assists: copied into the run when it starts (run_assist_of)
+    int game_speed = RunAssist::kSpeedMax;  // %, 50..100 in steps of 10
+    int extra_hp = 0;                       // 0..2
+    int invincible = 0;
+    int arc_preview = 0;
+    // --- comforts: the picture only, never the play
+    int shake = 10;           // tenths of the screen shake's strength, 0..10
+    int reduced_flashes = 0;  // 1: full-view flashes, the hurt flash and lightning dimmed
+    int large_captions = 0;   // 1: the HUD's captions in the larger font
     // The keys and pad buttons of the game's jobs (persistence/input_bindings.h).
     InputBindings bindings = InputBindings::defaults();
     bool operator==(const Preferences&) const = default;
 };
+
+// The assists a run started now would take.
+RunAssist run_assist_of(const Preferences& p);
+// Puts a run's assists back into the preferences (a replay played back).
+void preferences_set_assist(Preferences& p, const RunAssist& a);
 
 // Text form and its reading; `problems` gets one line per thing skipped.
 std::vector<uint8_t> preferences_bytes(const Preferences& p);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/display/comfort.h"
 #include "core/game.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
@@ -78,8 +79,9 @@ void objFlash::on_timer(int n) {
 
 void objFlash::on_draw(Renderer& r) {
     const View& v = world->view;
+    // Reduced flashes dim it for the player who asked (the picture only).
     r.draw_sprite_stretched_ext(*sprite(), 0, v.x - 8, v.y - 8, v.width + 16, v.height + 16, kWhite,
-                                image_alpha);
+                                image_alpha * comfort_flash(game_of(*this)));
 }
 
 // [SECTION] Sparkles, dust and glows

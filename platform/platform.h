@@ -100,6 +100,10 @@ class Platform {
     virtual void set_scaling(int mode) {}
     // Whether presenting waits for the display's refresh.
     virtual void set_vsync(bool on) {}
+    // The game-speed assist: the loop runs the game's frames at this % of
+    // 60 a second (50..100), each frame the same as at full speed; its sound
+    // is stretched to fill the longer frames.
+    virtual void set_game_speed(int percent) {}
     // The pictures of the letterbox bars left and right of the picture,
     // drawn stretched and smoothed into them; empty images: plain black.
     virtual void set_letterbox(const Image& left, const Image& right) {}

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/display/comfort.h"
 #include "core/game.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
@@ -44,7 +45,7 @@ void objPlayerHurtEffect::on_draw(Renderer& r) {
     const View& v = world->view;
     r.set_blend(BlendMode::Add);
     r.draw_sprite_stretched_ext(*s, 0, v.x, v.y, v.width, v.height, Colour::hex(image_blend),
-                                image_alpha);
+                                image_alpha * comfort_flash(game_of(*this)));
     r.set_blend(BlendMode::Normal);
 }
 

@@ -145,11 +145,21 @@ void objPlayer::on_core_bonus_tick(CoreBonusTick&) {
 
 void objPlayer::on_step() {
     if (is_win) return;  // frozen
+    const int dir = int(input_right(*this)) - int(input_left(*this));
+    bool in_water = false;
+    Instance* contact = motion_frame(dir, true, in_water);
+    publish_position();
+    --floor_frame;
+    --invin;
+    --flash;
+    if (contact) land(*contact, in_water);
+}
+
+Instance* objPlayer::motion_frame(int dir, bool effects, bool& in_water) {
     World& w = *world;
     Instance* water = water_kind() ? w.place(*this, x, y, water_kind()) : nullptr;
-    const bool in_water = water != nullptr;
+    in_water = water != nullptr;
 
-    const int dir = int(input_right(*this)) - int(input_left(*this));
     if (dir != 0) {
         entity_move_horizontal(*this, (in_water ? whspd : hspd) * dir);
         xscale = dir;
@@ -159,26 +169,74 @@ void objPlayer::on_step() {
         water_status = 0;
     } else if (water_status == 0 && in_water) {
         const double push = std::clamp(vsp, 0.5, 6.0);
-        const int drops = int(2 + 1.3 * push);
-        const double spread = 0.2 * push + 1;
-        for (int i = 0; i < drops; ++i) {
-            Instance* p = spawn_role<RoleWaterParticle>(w, x + 10 + w.rng.random_range(-4, 4),
-                                                        water->bbox_top(), water->depth);
-            if (!p) break;
-            p->hspeed = w.rng.random_range(-spread, spread);
-            p->vspeed = -w.rng.random(0.675 * push) - 0.4;
+        if (effects) {
+            const int drops = int(2 + 1.3 * push);
+            const double spread = 0.2 * push + 1;
+            for (int i = 0; i < drops; ++i) {
+                Instance* p = spawn_role<RoleWaterParticle>(w, x + 10 + w.rng.random_range(-4, 4),
+                                                            water->bbox_top(), water->depth);
+                if (!p) break;
+                p->hspeed = w.rng.random_range(-spread, spread);
+                p->vspeed = -w.rng.random(0.675 * push) - 0.4;
+            }
         }
         vsp *= 0.75;
         water_status = 1;
-        play_sound(*this, "sndWaterIn", float(0.1 * push));
+        if (effects) play_sound(*this, "sndWaterIn", float(0.1 * push));
     }
 
-    Instance* contact = entity_gravity_step(*this, vsp);
-    publish_position();
-    --floor_frame;
-    --invin;
-    --flash;
-    if (contact) land(*contact, in_water);
+    return entity_gravity_step(*this, vsp);
+}
+
+// [SECTION] The landing-arc preview
+
+std::vector<ArcPoint> objPlayer::predict_arc(int max_frames) {
+    // His own motion, run ahead on himself and undone: he is put back
+    // exactly as he was, so the preview changes nothing in play.
+    const double keep_x = x, keep_y = y, keep_vsp = vsp;
+    const int keep_xscale = xscale, keep_water = water_status;
+    const int dir = int(input_right(*this)) - int(input_left(*this));
+    std::vector<ArcPoint> arc;
+    for (int f = 0; f < max_frames; ++f) {
+        bool in_water = false;
+        Instance* contact = motion_frame(dir, false, in_water);
+        arc.push_back({x + 10, double(y)});
+        if (contact) break;
+    }
+    x = keep_x;
+    y = keep_y;
+    vsp = keep_vsp;
+    xscale = keep_xscale;
+    water_status = keep_water;
+    return arc;
+}
+
+void objPlayer::draw_arc_preview(Renderer& r) {
+    const std::vector<ArcPoint> arc = predict_arc(kArcFrames);
+    if (arc.empty()) return;
+    const Colour keep_c = r.colour();
+    const double keep_a = r.alpha();
+    // Every third frame a dot at his feet: a 2 px bone-white dot in a dark
+    // rim, so it reads over lit stone and dark sky alike, fading toward its
+    // end; a bar where he will land.
+    for (size_t i = kArcDotGap - 1; i < arc.size(); i += kArcDotGap) {
+        const double px = std::floor(arc[i].x), py = std::floor(arc[i].y) - 1;
+        const double a = 0.9 - 0.5 * double(i) / double(arc.size());
+        r.set_alpha(a);
+        r.set_colour(Colour(11, 10, 20));
+        r.draw_rectangle(px - 1, py - 1, px + 2, py + 2, false);
+        r.set_colour(Colour(230, 223, 204));
+        r.draw_rectangle(px, py, px + 1, py + 1, false);
+    }
+    const ArcPoint& end = arc.back();
+    const double ex = std::floor(end.x), ey = std::floor(end.y);
+    r.set_alpha(0.9);
+    r.set_colour(Colour(11, 10, 20));
+    r.draw_rectangle(ex - 5, ey - 2, ex + 5, ey, false);
+    r.set_colour(Colour(255, 216, 112));
+    r.draw_rectangle(ex - 4, ey - 1, ex + 4, ey - 1, false);
+    r.set_colour(keep_c);
+    r.set_alpha(keep_a);
 }
 
 void objPlayer::land(Instance& contact, bool was_in_water) {
@@ -328,7 +386,8 @@ void objPlayer::check_missiles() {
                  m.bbox_bottom - m.yorigin);
     Instance* hit = world->place(*this, x, y, missiles);
     use_body_box();
-    if (!hit || invin > 0) return;
+    // With the invincibility assist missiles fly through him.
+    if (!hit || invin > 0 || global_of(*this).run_assist.invincible) return;
     hurt(*hit);
     // The missile decides whether it goes.
     MissileHitHero told;
@@ -341,6 +400,10 @@ void objPlayer::hurt(Instance& cause) {
     Game& g = game_of(*this);
     World& w = *world;
     Globals& G = g.global;
+    // The invincibility assist: nothing that harms takes a hit point, so
+    // the hit count (and a floor's perfect clear) is as if it never touched
+    // him. Only the rising floor's crush, which harms nobody, still ends him.
+    if (G.run_assist.invincible) return;
     const int hp = variable_get(G, G.current_hp) - 1;
     switch_vibration_start(game_of(*this), Rumble::Damage);
     variable_set(G, w.rng, G.current_hp, hp);
@@ -473,6 +536,7 @@ void objPlayer::on_draw(Renderer& r) {
     const Globals& G = global_of(*this);
     const Sprite* body = sprite();
     if (!body) return;
+    if (G.run_assist.arc_preview && !is_win) draw_arc_preview(r);
     const Sprite& hand = skin(*this, G.player_skin_hand, "sprPlayerHand");
     const int shown = shown_frame();
     const double body_frame = shown + (is_hurt ? 2 : 0);

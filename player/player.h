@@ -12,6 +12,8 @@
 // the contact phase, where the doors, gimmicks and hazards that touch him
 // call his touch_* routines (they declare the contact, since they lie in the
 // layers above him), then the missile check in his end step, then drawing.
+#include <vector>
+
 #include "core/messages.h"
 #include "core/state_key.h"
 #include "engine/core/instance.h"
@@ -32,6 +34,11 @@ struct MissileHitHero {};
 struct FountainDrunk {};
 // Told to the orb he collected: it plays its pick-up.
 struct OrbCollected {};
+
+// A point of his predicted path: his feet's centre (x + 10, y), px.
+struct ArcPoint {
+    double x = 0, y = 0;
+};
 
 // Which way a hazard harms: spikes hurt only from the side they point to.
 enum class HazardSide { Any, FromAbove, FromBelow };
@@ -98,10 +105,22 @@ class objPlayer : public Instance {
     bool may_press_arrow_switch() const;
     void touch_hazard(Instance& hazard, HazardSide side = HazardSide::Any);
 
+    // The landing-arc preview: his path over the next frames, steered as he
+    // is steered now, with his own motion, up to and with the frame he lands
+    // (at most max_frames points). He is left exactly as he was.
+    static constexpr int kArcFrames = 180;
+    static constexpr int kArcDotGap = 3;  // frames between two dots
+    std::vector<ArcPoint> predict_arc(int max_frames = kArcFrames);
+
     // The shown frame: 0, or 1 for the landing frame.
     int shown_frame() const { return int(image_index) & 1; }
 
   private:
+    // One frame of his motion: steering, the water's catch, gravity and the
+    // landing test; the wall he lands on, or null. `effects` makes the splash
+    // and its sound (his step; the arc preview runs without them).
+    Instance* motion_frame(int dir, bool effects, bool& in_water);
+    void draw_arc_preview(Renderer& r);
     void use_body_box();
     void publish_position();
     void land(Instance& contact, bool was_in_water);

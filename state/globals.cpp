@@ -19,6 +19,7 @@ void Globals::reset_to_boot_defaults(Rng& rng) {
     floor_current_number = 0;
     floor_count = 0;
     floor_current_mode = 0;
+    run_assist = RunAssist{};
     // A floor count of 0 means an empty table: registration appends to it.
     floor_id.clear();
     floor_caption.clear();
@@ -106,6 +107,10 @@ void Globals::to_json(nlohmann::json& out) const {
     out["floor_current_mode"] = floor_current_mode;
     out["hit_count"] = hit_count;
     out["save_current"] = save_current;
+    out["run_assist"] = json{{"game_speed", run_assist.game_speed},
+                             {"extra_hp", run_assist.extra_hp},
+                             {"invincible", run_assist.invincible},
+                             {"arc_preview", run_assist.arc_preview}};
 
     out["floor_count"] = floor_count;
     out["floor_id"] = floor_id;

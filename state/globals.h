@@ -14,6 +14,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/rng.h"
+#include "state/assist.h"
 #include "state/protected/variable_store.h"
 
 namespace zk {
@@ -41,6 +42,7 @@ struct Globals {
     int floor_current_mode = 0;           // 0 Normal, 1 Perfect
     int hit_count = 0;                    // hits taken in this game
     int save_current = -1;                // story slot in play, -1 none
+    RunAssist run_assist;                 // the helps this game was started with
 
     // --- floor registry, indexed by floor (filled once at boot)
     int floor_count = 0;

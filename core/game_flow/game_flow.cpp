@@ -67,7 +67,11 @@ void game_start(Game& g, int fade) {
     G.floor_current_list.clear();
     G.floor_current_number = 0;
 
-    const int max_hp = G.floor_current_mode == 1 ? 1 : 3;
+    // The helps the player chose are the run's from here to its end; the
+    // extra hit points ride on the mode's own (3 Normal, 1 Perfect).
+    G.run_assist = run_assist_of(g.preferences);
+    G.run_assist.extra_hp = std::clamp(G.run_assist.extra_hp, 0, RunAssist::kExtraHpMax);
+    const int max_hp = (G.floor_current_mode == 1 ? 1 : 3) + G.run_assist.extra_hp;
     variable_set(G, rng, G.max_hp, max_hp);
     variable_set(G, rng, G.current_hp_bonus, 0);
     variable_set(G, rng, G.current_hp, max_hp);

@@ -71,6 +71,9 @@ void ReplayPlayback::start_run() {
     if (!h.profile.empty()) system_load_bytes(G, h.profile);
     if (!h.config.empty()) system_load_bytes(G, h.config);
     G.language = h.language;
+    // The run's helps, which game_start takes from the preferences (kept in
+    // memory only: the player's own file is not touched).
+    preferences_set_assist(game_.preferences, h.assist);
     G.save_current = h.save_slot;
     if (h.save_slot >= 0 && h.save_slot < Globals::kSlots)
         G.save_mode[size_t(h.save_slot)] = h.mode;

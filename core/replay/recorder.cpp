@@ -100,6 +100,8 @@ void ReplayRecorder::run_started(Game& g, int fade) {
     h.display_height = g.platform.display_height();
     h.profile = system_save_profile_bytes(G);
     h.config = system_save_config_bytes(G);
+    // game_start makes them the run's right after this.
+    h.assist = run_assist_of(g.preferences);
     menu_room_ = g.room_index("rmMenu");
     active_ = true;
 }
@@ -183,7 +185,8 @@ void ReplayRecorder::store(Game& g, const Replay& r) {
         write(index_name, std::vector<uint8_t>(next.begin(), next.end()));
     }
     // A floor's best: its fastest clear.
-    if (r.header.end_reason != "clear" || r.header.floor_id < 0) return;
+    // A helped clear is kept with the recent runs, never as the floor's best.
+    if (r.header.end_reason != "clear" || r.header.floor_id < 0 || r.header.assist.any()) return;
     const std::string best = "replays/best-" + std::to_string(r.header.floor_id) + ".zkr";
     std::vector<uint8_t> old;
     Replay kept;

@@ -355,6 +355,10 @@ std::vector<uint8_t> replay_write(const Replay& r) {
     out.blob(h.profile);
     out.blob(h.config);
     out.str(h.end_reason);
+    out.s32(h.assist.game_speed);
+    out.s32(h.assist.extra_hp);
+    out.s32(h.assist.invincible);
+    out.s32(h.assist.arc_preview);
     out.u32(r.frame_count);
     out.u32(r.checkpoint_interval);
     out.u32(uint32_t(r.checkpoints.size()));
@@ -379,9 +383,9 @@ bool replay_parse(std::span<const uint8_t> bytes, Replay& result, std::string& e
     In in(bytes, pos);
     uint16_t format;
     in.u16(format);
-    if (format != kReplayFormatVersion) {
-        error = "replay format " + std::to_string(format) + ", this build reads format " +
-                std::to_string(kReplayFormatVersion);
+    if (format < kReplayOldestFormat || format > kReplayFormatVersion) {
+        error = "replay format " + std::to_string(format) + ", this build reads formats " +
+                std::to_string(kReplayOldestFormat) + " to " + std::to_string(kReplayFormatVersion);
         return false;
     }
     const std::span<const uint8_t> body = bytes.first(bytes.size() - 8);
@@ -401,14 +405,24 @@ bool replay_parse(std::span<const uint8_t> bytes, Replay& result, std::string& e
               b.s32(h.floor_id) && b.s32(h.save_slot) && b.s32(h.mode) && b.s32(h.fade) &&
               b.s32(h.runtime_type) && b.str(h.system_language) && b.s32(h.language) &&
               b.s32(h.display_width) && b.s32(h.display_height) && b.blob(h.profile) &&
-              b.blob(h.config) && b.str(h.end_reason) && b.u32(r.frame_count) &&
-              b.u32(r.checkpoint_interval) && b.u32(checkpoints);
+              b.blob(h.config) && b.str(h.end_reason) &&
+              (format < 2 || (b.s32(h.assist.game_speed) && b.s32(h.assist.extra_hp) &&
+                              b.s32(h.assist.invincible) && b.s32(h.assist.arc_preview))) &&
+              b.u32(r.frame_count) && b.u32(r.checkpoint_interval) && b.u32(checkpoints);
     if (!ok) {
         error = "the replay's header is cut short or damaged";
         return false;
     }
     if (r.frame_count == 0 || r.frame_count > kReplayMaxFrames) {
         error = "the replay holds " + std::to_string(r.frame_count) + " frames";
+        return false;
+    }
+    const RunAssist& a = h.assist;
+    if (a.game_speed < RunAssist::kSpeedMin || a.game_speed > RunAssist::kSpeedMax ||
+        a.game_speed % RunAssist::kSpeedStep != 0 || a.extra_hp < 0 ||
+        a.extra_hp > RunAssist::kExtraHpMax || (a.invincible != 0 && a.invincible != 1) ||
+        (a.arc_preview != 0 && a.arc_preview != 1)) {
+        error = "the replay's assists are not ones the game offers";
         return false;
     }
     if (h.display_width <= 0 || h.display_height <= 0 || h.display_width > 16384 ||

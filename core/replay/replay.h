@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "engine/core/input.h"
+#include "state/assist.h"
 
 namespace zk {
 
-// The file format; a reader refuses any other.
-constexpr uint16_t kReplayFormatVersion = 1;
+// The file format written; a reader reads it and every older one it names
+// (format 1 has no assists: its runs were all played without help).
+constexpr uint16_t kReplayFormatVersion = 2;
+constexpr uint16_t kReplayOldestFormat = 1;
 // The build's play. Raise it whenever a change makes old runs play out
 // differently; a replay of another version is refused before it is played.
 // (The state hashes catch what a forgotten raise lets through.)
@@ -48,6 +51,8 @@ struct ReplayHeader {
     // state, clears, flags and options the run starts from).
     std::vector<uint8_t> profile, config;
     std::string end_reason;  // "game over", "clear", "exit", "quit", ...
+    // The helps the run was played with (format 2 on; none before).
+    RunAssist assist;
 };
 
 struct ReplayCheckpoint {

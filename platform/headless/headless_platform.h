@@ -7,6 +7,7 @@
 
 #include "platform/headless/input_script.h"
 #include "platform/platform.h"
+#include "platform/shared/step_clock.h"
 
 namespace zk {
 
@@ -83,6 +84,23 @@ class HeadlessPlatform : public Platform {
     }
     const std::vector<VibrationCall>& vibration_calls() const { return vibration_calls_; }
     InputFrame poll_input() override { return script_.frame(frame_++); }
+    // The game-speed assist, on the same step clock as the desktop's.
+    void set_game_speed(int percent) override { clock_.set_speed(percent); }
+    int game_speed() const { return clock_.speed(); }
+    // Plays `seconds` of simulated real time as the desktop loop would, the
+    // display refreshing 60 times a second: each refresh runs the frames
+    // the step clock owes. Returns the game frames run.
+    int run_real_time(double seconds, const GameFrameFn& game_frame) {
+        int frames = 0;
+        const int refreshes = int(seconds * 60 + 0.5);
+        for (int i = 0; i < refreshes; ++i) {
+            const int steps = clock_.advance(StepClock::kStep);
+            for (int s = 0; s < steps; ++s)
+                step(game_frame);
+            frames += steps;
+        }
+        return frames;
+    }
     void request_quit() override { quit_ = true; }
     bool quit_requested() const override { return quit_; }
     bool read_file(const std::string& name, std::vector<uint8_t>& out) override;
@@ -119,6 +137,7 @@ class HeadlessPlatform : public Platform {
     HeadlessConfig cfg_;
     InputScript script_;
     uint64_t frame_ = 0;
+    StepClock clock_;
     int screen_mode_ = 0;
     int scaling_ = 0;
     bool vsync_ = true;

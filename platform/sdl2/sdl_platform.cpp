@@ -642,7 +642,18 @@ void SdlPlatform::open_audio() {
 }
 
 void SdlPlatform::queue_audio(const float* stereo, int frames) {
-    if (audio_ && stereo) fifo_.push(stereo, frames);
+    if (!audio_ || !stereo) return;
+    if (stretch_.speed() == AudioStretch::kSpeedMax) {
+        fifo_.push(stereo, frames);
+        return;
+    }
+    const std::vector<float>& out = stretch_.stretch(stereo, frames);
+    fifo_.push(out.data(), stretch_.frames_out());
+}
+
+void SdlPlatform::set_game_speed(int percent) {
+    game_speed_ = percent;
+    stretch_.set_speed(std::clamp(percent, StepClock::kSpeedMin, StepClock::kSpeedMax));
 }
 
 // [SECTION] system: language, seed, date, save files
@@ -776,6 +787,7 @@ void SdlPlatform::run(const GameFrameFn& game_frame, const std::function<void()>
         pump_events();
         if (quit_requested()) break;
         const double t = now_seconds();
+        if (clock.speed() != game_speed_) clock.set_speed(game_speed_);
         const int steps = clock.advance(t - last);
         last = t;
         for (int i = 0; i < steps; ++i) {

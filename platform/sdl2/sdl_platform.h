@@ -18,8 +18,10 @@
 #include "platform/platform.h"
 #include "platform/sdl2/sdl_include.h"
 #include "platform/shared/audio_fifo.h"
+#include "platform/shared/audio_stretch.h"
 #include "platform/shared/input_tracking.h"
 #include "platform/shared/presentation.h"
+#include "platform/shared/step_clock.h"
 
 namespace zk {
 
@@ -63,6 +65,7 @@ class SdlPlatform : public Platform {
     // 0 the largest whole-number scale (the default), 1 fit, 2 stretch.
     void set_scaling(int mode) override;
     void set_vsync(bool on) override;
+    void set_game_speed(int percent) override;
     void set_letterbox(const Image& left, const Image& right) override;
     // Plays the steps on every pad that can rumble, one game frame per
     // poll_input.
@@ -189,6 +192,9 @@ class SdlPlatform : public Platform {
     // Sound.
     SDL_AudioDeviceID audio_ = 0;
     AudioFifo fifo_;
+    // The game-speed assist: the loop's steps and the sound stretched to it.
+    int game_speed_ = StepClock::kSpeedMax;
+    AudioStretch stretch_;
 
     // Save files: the folder (held with its lock file) or memory only.
     SaveFolder folder_;

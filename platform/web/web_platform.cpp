@@ -174,7 +174,12 @@ InputFrame WebPlatform::poll_input() {
 }
 
 void WebPlatform::queue_audio(const float* stereo, int frames) {
-    fifo_.push(stereo, frames);
+    if (stretch_.speed() == AudioStretch::kSpeedMax) {
+        fifo_.push(stereo, frames);
+        return;
+    }
+    const std::vector<float>& out = stretch_.stretch(stereo, frames);
+    fifo_.push(out.data(), stretch_.frames_out());
 }
 
 // [SECTION] saves: the browser's storage, flushed after every save

@@ -19,6 +19,7 @@
 
 #include "platform/platform.h"
 #include "platform/shared/audio_fifo.h"
+#include "platform/shared/audio_stretch.h"
 #include "platform/shared/input_tracking.h"
 #include "platform/shared/presentation.h"
 #include "platform/shared/step_clock.h"
@@ -71,6 +72,10 @@ class WebPlatform : public Platform {
     int display_height() const override { return display_h_; }
     SafeArea safe_area() const override { return safe_; }
     void queue_audio(const float* stereo, int frames) override;
+    void set_game_speed(int percent) override {
+        clock_.set_speed(percent);
+        stretch_.set_speed(clock_.speed());
+    }
     InputFrame poll_input() override;
     bool read_file(const std::string& name, std::vector<uint8_t>& out) override;
     bool write_file(const std::string& name, const std::vector<uint8_t>& bytes) override;
@@ -139,6 +144,7 @@ class WebPlatform : public Platform {
     TouchSlots touches_;
     int mouse_finger_ = -1;  // the touch that moves the mouse, -1 none
     AudioFifo fifo_;
+    AudioStretch stretch_;  // the game-speed assist's longer frames
     SaveFolder folder_;
 };
 

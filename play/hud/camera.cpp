@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/display/comfort.h"
 #include "core/input/input.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
@@ -96,8 +97,25 @@ void objUI::compute_target() {
 void objUI::place_view(double shake_x, double shake_y) {
     View& v = world->view;
     const double touch = ease_quart_in_out(virtual_key_alpha) * kTouchDrop;
+    shake_placed_x = shake_x;
+    shake_placed_y = shake_y;
     v.x = std::round(view_current_x - v.width / 2.0 + shake_x);
     v.y = std::round(view_current_y - v.height / 2.0 + shake_y + touch);
+}
+
+void objUI::on_view_draw_shift(ViewDrawShift& m) {
+    const double s = comfort_shake(game_of(*this));
+    if (s >= 1) return;
+    // The corner place_view put the view at, and the one it would have with
+    // the shake at the player's strength.
+    const View& v = world->view;
+    const double touch = ease_quart_in_out(virtual_key_alpha) * kTouchDrop;
+    const double full_x = std::round(view_current_x - v.width / 2.0 + shake_placed_x);
+    const double full_y = std::round(view_current_y - v.height / 2.0 + shake_placed_y + touch);
+    const double soft_x = std::round(view_current_x - v.width / 2.0 + s * shake_placed_x);
+    const double soft_y = std::round(view_current_y - v.height / 2.0 + s * shake_placed_y + touch);
+    m.dx = int(soft_x - full_x);
+    m.dy = int(soft_y - full_y);
 }
 
 }  // namespace zk

@@ -104,6 +104,7 @@ void objUI::on_room_end() {
 
 void objUI::describe(KindSetup<objUI>& k) {
     k.answer<ScreenShake>(&objUI::on_screen_shake);
+    k.answer<ViewDrawShift>(&objUI::on_view_draw_shift);
     k.answer<RoomMusicChange>(&objUI::on_room_music_change);
     k.answer<PlayEnded>(&objUI::on_play_ended);
     k.answer<TouchKeyQuery>(&objUI::on_touch_key_query);

@@ -98,6 +98,11 @@ class objUI : public Instance {
     double virtual_key_alpha = 0;
     int previous_touch_pressed = 0;
     int current_room_position = 0;
+    // The shake placed last, px: the drawn view keeps only the share of it
+    // the player's shake strength allows. Drawing only, so not among the
+    // dumped fields.
+    double shake_placed_x = 0, shake_placed_y = 0;
+    void on_view_draw_shift(ViewDrawShift& m);
     std::string current_room_string;
     int current_room_flash = 1;
     int current_music = -1;  // sound id of the playing track, -1 none

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/display/comfort.h"
 #include "core/localisation/font_atlas.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
@@ -96,6 +97,7 @@ void objUI::draw_room_strip(Renderer& r, double centre, double bottom) {
     Game& g = game_of(*this);
     const Globals& gl = g.global;
     const Font* font = small_font();
+    const bool large = comfort_large_captions(g);
     const double alpha = image_alpha;
     const int f = gl.floor_current;
     const bool random = gl.floor_type[size_t(f)] == 2;
@@ -113,13 +115,22 @@ void objUI::draw_room_strip(Renderer& r, double centre, double bottom) {
             r.draw_sprite_ext(line, 0, m.x + 6, my, 1, 1, 0, kGreyBlue, alpha);
         if (m.current && random && font && !current_room_string.empty()) {
             r.set_colour(kGreyBlue);
-            r.draw_text(m.x + 1, my - 10, current_room_string);
+            // Large captions: the small font doubled, whole pixels kept, a
+            // few px higher so it clears the strip.
+            if (large)
+                r.draw_text_transformed(m.x + 1, my - 14, current_room_string, 2, 2, 0);
+            else
+                r.draw_text(m.x + 1, my - 10, current_room_string);
         }
     }
     // The floor caption under the strip.
     if (font && f < int(gl.floor_caption.size())) {
         r.set_colour(kWhite);
-        r.draw_text(std::round(centre), bottom - 5, gl.floor_caption[size_t(f)]);
+        if (large)
+            r.draw_text_transformed(std::round(centre), bottom - 8, gl.floor_caption[size_t(f)], 2,
+                                    2, 0);
+        else
+            r.draw_text(std::round(centre), bottom - 5, gl.floor_caption[size_t(f)]);
     }
 }
 

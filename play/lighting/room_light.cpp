@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/display/comfort.h"
 #include "core/game.h"
 #include "core/messages.h"
 #include "enemies/emitters.h"
@@ -198,7 +199,7 @@ void objRoomLight::paint_lights(Renderer& r) {
         const double a = rad(l.image_angle);
         add_light(r, centred, l.x + 4 * zk::det::cos(a), l.y - 4 * zk::det::sin(a),
                   l.image_xscale * 0.625 + 1.2, 1.25, l.image_angle, 0x6090C0,
-                  l.alpha * l.image_alpha);
+                  l.alpha * l.image_alpha * comfort_flash(g));
     });
     // Turrets are drawn from their cell's corner; their light is on the core.
     w.with<objTurret>([&](objTurret& t) {
@@ -247,7 +248,7 @@ void objRoomLight::paint_glows(Renderer& r) {
         const double a = rad(l.image_angle);
         add_light(r, centred, l.x + 4 * zk::det::cos(a), l.y - 4 * zk::det::sin(a),
                   l.image_xscale * 0.625 + 0.7, l.alpha, l.image_angle, 0x102840,
-                  l.alpha * l.image_alpha);
+                  l.alpha * l.image_alpha * comfort_flash(g));
     });
 }
 

@@ -39,6 +39,11 @@ Verdict verify_run(std::span<const uint8_t> bytes, int claimed, const VerifyLimi
     if (!replay_check_version(replay, error)) return refuse(error);
     const ReplayHeader& h = replay.header;
     if (h.floor_id != kChallengeFloor) return refuse("the replay is not a Challenge run");
+    // A helped run is the player's own; the board ranks only runs without
+    // help. (Its state hashes hold the helps too, so a header that leaves
+    // them out no longer plays.)
+    if (h.assist.any())
+        return refuse("an assisted run is not ranked (" + run_assist_summary(h.assist) + ")");
     if (h.save_slot != -1) return refuse("a Challenge run is played without a story slot");
     if (replay.frame_count == 0) return refuse("the replay holds no frames");
     if (replay.frame_count > limits.max_frames)

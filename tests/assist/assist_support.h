@@ -1,0 +1,53 @@
+#pragma once
+// A booted headless game whose preferences file holds `prefs` before boot
+// reads it, as a player's file would.
+#include <string>
+
+#include "core/floors/floor_registry.h"
+#include "core/game.h"
+#include "core/game_flow/game_flow.h"
+#include "persistence/preferences.h"
+#include "platform/headless/headless_platform.h"
+#include "tests/support/headless_game.h"
+
+namespace zk {
+
+struct AssistGame {
+    static HeadlessConfig config(int runtime, uint64_t seed) {
+        HeadlessConfig c;
+        c.runtime_type = runtime;
+        c.seed = seed;
+        return c;
+    }
+    static GameOptions options(uint64_t seed) {
+        GameOptions o;
+        o.seed = seed;
+        return o;
+    }
+    explicit AssistGame(const std::string& prefs, int runtime = kRuntimeDesktop, uint64_t seed = 1)
+        : platform(config(runtime, seed)), game(init_platform(platform, prefs), options(seed)) {
+        booted = test::boot(game);
+    }
+    // Starts floor `id` at once, as zarkenly-sim --floor does.
+    void start_floor(int id) {
+        game_set_floor(game.global, id);
+        game.start_floor_now();
+    }
+    void run(int frames) {
+        for (int i = 0; i < frames; ++i)
+            step_game(game);
+    }
+
+    HeadlessPlatform platform;
+    Game game;
+    bool booted = false;
+
+  private:
+    static HeadlessPlatform& init_platform(HeadlessPlatform& p, const std::string& prefs) {
+        if (!prefs.empty())
+            p.write_file(kPreferencesFile, std::vector<uint8_t>(prefs.begin(), prefs.end()));
+        return p;
+    }
+};
+
+}  // namespace zk
