@@ -22,6 +22,7 @@
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
 #include "physics/effects.h"
+#include "physics/terrain.h"
 #include "platform/headless/headless_platform.h"
 #include "stage/cores.h"
 #include "stage/door.h"
@@ -330,6 +331,77 @@ TEST_F(Boss912TableTest, StoryBossesLeaveTheOrbOfTheirLookChallengeOnesNone) {
         EXPECT_EQ(game.world.count(kind_of<objLaser>()), 0) << c.room;
         for (int t = 0; t <= objEnP::kLastAttackTimer; ++t)
             EXPECT_LT(boss()->timer[t], 0) << c.room << " timer " << t;
+    }
+}
+
+// The arenas are laid out for their bosses' fixed room coordinates: the
+// Gargoyle's floor laser runs wall to wall along the floor, the Golem's rocks
+// come loose under the ceiling, the Naga's rows leave the side walls and her
+// columns the floor, the Kraken's flood and drain levels lie inside the
+// vault (the drain under its floor) and its aimed shots leave open water,
+// not a wall that would stop them at once.
+TEST_F(Boss912TableTest, ArenasPutTheBossesFixedCoordinatesWhereTheyBelong) {
+    struct Point {
+        double x, y;
+        bool solid;
+        const char* what;
+    };
+    struct Arena {
+        const char* room;
+        std::vector<Point> points;
+    };
+    std::vector<Point> gargoyle = {
+        {90, 350, false, "the floor laser's band"},   {210, 350, false, "the floor laser's band"},
+        {330, 350, false, "the floor laser's band"},  {79, 350, true, "the wall the laser leaves"},
+        {341, 350, true, "the wall the laser meets"}, {210, 361, true, "the floor under the band"},
+    };
+    std::vector<Point> golem = {{131, 61, false, "a rock's start"},
+                                {319, 61, false, "a rock's start"},
+                                {200, 39, true, "the ceiling over the rocks"}};
+    std::vector<Point> golem_a = {{71, 61, false, "a rock's start"},
+                                  {379, 61, false, "a rock's start"},
+                                  {220, 39, true, "the ceiling over the rocks"}};
+    std::vector<Point> naga;
+    for (int a = 0; a <= 6; ++a) {
+        const double row = 100 + 40.0 * a;
+        naga.push_back({99, row, true, "the left wall a row leaves"});
+        naga.push_back({101, row, false, "a row's start"});
+        naga.push_back({321, row, true, "the right wall a row leaves"});
+        naga.push_back({319, row, false, "a row's start"});
+        for (double cx : {110 + 15.0 * a, 310 - 15.0 * a}) {
+            naga.push_back({cx, 381, true, "the floor a column leaves"});
+            naga.push_back({cx, 379, false, "a column's start"});
+            naga.push_back({cx, 59, true, "the ceiling the down lines hang from"});
+            naga.push_back({cx, 61, false, "under the ceiling"});
+        }
+    }
+    std::vector<Point> kraken = {{190, 217, false, "the flood line"},
+                                 {190, 379, false, "over the floor"},
+                                 {190, 381, true, "the floor"}};
+    std::vector<Point> kraken_a = {{190, 51, false, "the flood line"},
+                                   {190, 39, true, "the ceiling over the flood"},
+                                   {190, 390, true, "the drain line, under the floor"},
+                                   {191, 133, false, "the beak the aimed shots leave"}};
+    const Arena arenas[] = {{"rm9FBoss", gargoyle},  {"rm9FBossA", gargoyle}, {"rm10FBoss", golem},
+                            {"rm10FBossA", golem_a}, {"rm11FBoss", naga},     {"rm11FBossA", naga},
+                            {"rm12FBoss", kraken},   {"rm12FBossA", kraken_a}};
+    for (const Arena& a : arenas) {
+        enter_arena(a.room);
+        for (const Point& p : a.points) {
+            const bool solid = game.world.position(p.x, p.y, kind_of<objSolidParent>()) != nullptr;
+            EXPECT_EQ(solid, p.solid) << a.room << " at (" << p.x << ", " << p.y << "): " << p.what;
+        }
+    }
+    // Where the bosses stand: the Golem on its floor, the Kraken's beak
+    // and the Gargoyle's jaws as their looks draw them.
+    enter_arena("rm10FBoss");
+    EXPECT_NE(game.world.position(boss()->x + 46, boss()->y + 105, kind_of<objSolidParent>()),
+              nullptr)
+        << "the Golem's feet stand on the floor";
+    for (const char* room : {"rm12FBoss", "rm12FBossA"}) {
+        enter_arena(room);
+        EXPECT_DOUBLE_EQ(boss()->x + 41, 191) << room;
+        EXPECT_DOUBLE_EQ(boss()->y + 51, 133) << room;
     }
 }
 
