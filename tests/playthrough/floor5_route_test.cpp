@@ -10,6 +10,7 @@
 
 #include "core/floors/floor_registry.h"
 #include "core/game_flow/game_flow.h"
+#include "engine/assets/room_library.h"
 #include "platform/headless/headless_platform.h"
 #include "play/sim_hooks.h"
 #include "play/validation/room_validator.h"
@@ -115,6 +116,40 @@ TEST(Floor5Route, FromTheFirstDrawnRoomThroughTheStoreroomLoftToTheClear) {
     }
     // The two draws are not the same five rooms.
     EXPECT_GT(drawn.size(), 5u);
+}
+
+// The storekeeper's notice is 5F's one collectable sign: it stands in
+// rm5FStage07 with text and achievement index 13, and no other room of the
+// pool carries a collectable sign (renumbering the pool must not move it).
+TEST(Floor5Signs, TheStorekeepersNoticeStandsInTheSeventhRoomAlone) {
+    HeadlessPlatform p(HeadlessConfig{});
+    Game g(p, GameOptions{});
+    std::string err;
+    ASSERT_TRUE(validator_boot(g, err)) << err;
+    int notices = 0;
+    for (int n = 1; n <= 15; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "rm5FStage%02d", n);
+        SCOPED_TRACE(name);
+        const int index = g.room_index(name);
+        ASSERT_GE(index, 0);
+        const RoomDef* def = g.rooms->room_def(index);
+        ASSERT_NE(def, nullptr);
+        for (const PlacedEntity& e : def->entities) {
+            if (e.kind != "objSign") continue;
+            int text = -1, achievement = -1;
+            for (const auto& [key, value] : e.settings) {
+                if (key == "text_index") text = std::stoi(value);
+                if (key == "achievement_index") achievement = std::stoi(value);
+            }
+            if (achievement < 0) continue;
+            EXPECT_EQ(n, 7) << "a collectable sign outside the seventh room";
+            EXPECT_EQ(text, 13);
+            EXPECT_EQ(achievement, 13);
+            ++notices;
+        }
+    }
+    EXPECT_EQ(notices, 1);
 }
 
 }  // namespace
