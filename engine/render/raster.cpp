@@ -289,13 +289,21 @@ void Renderer::quad_blit(const Quad& q, int dx, int dy, const Corners& colours) 
     PixelRect dst = intersect({dx, dy, w, h}, clip());
     if (dst.empty()) return;
     int sx = q.left + (dst.x - dx), sy = q.top + (dst.y - dy);
-    const bool opaque_copy = plain && source_opaque_ && blend_ == BlendMode::Replace;
+    // Normal blending of a picture known to be opaque is a copy, and a copy
+    // of one leaves an opaque target opaque (and makes one it covers so).
+    const bool opaque_copy =
+        plain && source_opaque_ && (blend_ == BlendMode::Replace || blend_ == BlendMode::Normal);
+    const bool copy = opaque_copy || (plain && blend_ == BlendMode::Replace);
     Image& out = target_pixels(opaque_copy);
     if (opaque_copy && dst == target_->bounds()) target_->opaque_ = true;
-    if (plain && blend_ == BlendMode::Replace && dst.x == 0 && sx == 0 && dst.w == out.w &&
-        q.img->w == out.w) {
+    if (copy && dst.x == 0 && sx == 0 && dst.w == out.w && q.img->w == out.w) {
         // Whole rows of both pictures (an opaque layer over the view): one block.
         std::memcpy(out.at(0, dst.y), q.img->at(0, sy), size_t(dst.w) * size_t(dst.h) * 4);
+        return;
+    }
+    if (copy) {
+        for (int r = 0; r < dst.h; ++r)
+            std::memcpy(out.at(dst.x, dst.y + r), q.img->at(sx, sy + r), size_t(dst.w) * 4);
         return;
     }
     if (!plain) span_.resize(size_t(dst.w) * 4);
@@ -556,13 +564,56 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
             const uint8_t* base = img->at(q.left, q.top);
             const size_t stride = size_t(img->w) * 4;
             const int iwm = iw - 1, ihm = ih - 1;
+            if (dV == 0) {
+                // Unturned: the row's two source rows and its vertical weight
+                // hold along it, so each source column is mixed vertically
+                // once, and a pixel mixes two columns: the same sums as
+                // sample_bilinear's four products, grouped by column.
+                constexpr int64_t half = int64_t(1) << 31;
+                const int64_t sv = V - half;
+                const int fy = int((sv >> 24) & 0xFF);
+                const int va = clampi(int(sv >> 32), 0, ihm);
+                const int vb = clampi(int(sv >> 32) + 1, 0, ihm);
+                const uint8_t* ra = base + size_t(va) * stride;
+                const uint8_t* rb = base + size_t(vb) * stride;
+                column_mix_.resize(size_t(iw) * 4);
+                uint32_t* mix = column_mix_.data();
+                for (int c = 0; c < iw; ++c) {
+                    const uint8_t* a = ra + 4 * c;
+                    const uint8_t* b = rb + 4 * c;
+                    for (int k = 0; k < 3; ++k)
+                        mix[4 * c + k] = uint32_t((256 - fy) * a[k] + fy * b[k]);
+                    mix[4 * c + 3] = (a[3] & b[3]) == 255;  // both texels opaque
+                }
+                for (int i = 0; i < n; ++i, U += dU) {
+                    // Written where it goes when plain: four byte stores read
+                    // back as one word would stall the store buffer.
+                    uint8_t tmp[4];
+                    uint8_t* texel = plain ? o + 4 * i : tmp;
+                    const int64_t su = U - half;
+                    const int fx = int((su >> 24) & 0xFF);
+                    const int ua = clampi(int(su >> 32), 0, iwm);
+                    const int ub = clampi(int(su >> 32) + 1, 0, iwm);
+                    const uint32_t* ma = mix + 4 * ua;
+                    const uint32_t* mb = mix + 4 * ub;
+                    if (ma[3] & mb[3]) {
+                        for (int k = 0; k < 3; ++k)
+                            texel[k] = uint8_t(
+                                (uint32_t(256 - fx) * ma[k] + uint32_t(fx) * mb[k] + 32768u) >> 16);
+                        texel[3] = 255;
+                    } else {
+                        sample_bilinear(base, stride, iwm, ihm, U, V, texel);
+                    }
+                    if (!plain) modulate(texel, c0, flash, o + 4 * i);
+                }
+                blend_span(out.at(x0, Y), o, n);
+                continue;
+            }
             for (int i = 0; i < n; ++i, U += dU, V += dV) {
-                uint8_t texel[4];
+                uint8_t tmp[4];
+                uint8_t* texel = plain ? o + 4 * i : tmp;
                 sample_bilinear(base, stride, iwm, ihm, U, V, texel);
-                if (plain)
-                    std::memcpy(o + 4 * i, texel, 4);
-                else
-                    modulate(texel, c0, flash, o + 4 * i);
+                if (!plain) modulate(texel, c0, flash, o + 4 * i);
             }
             blend_span(out.at(x0, Y), o, n);
             continue;

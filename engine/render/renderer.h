@@ -353,6 +353,9 @@ class Renderer {
     // Scratch for one row of shaded source pixels (RGBA) and the per-row and
     // per-column tables of the wave and magic effects.
     std::vector<uint8_t> span_;
+    // An unturned smooth draw's source columns mixed vertically for the row
+    // (three channels and whether both texels are opaque).
+    std::vector<uint32_t> column_mix_;
     bool base_clear_pending_ = false;
     Rgba base_clear_{};
     std::vector<float> table_a_, table_b_, table_c_, table_d_;

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zk {
 
 PixelRect intersect(const PixelRect& p, const PixelRect& q) {
@@ -95,6 +99,29 @@ void Surface::invert_rgb(const PixelRect& area) {
             p[0] = uint8_t(255 - p[0]), p[1] = uint8_t(255 - p[1]), p[2] = uint8_t(255 - p[2]);
         }
     }
+}
+
+void mix_rows(uint8_t* d, const uint8_t* a, const uint8_t* b, int w, size_t n) {
+    const uint16_t wa = uint16_t(256 - w), wb = uint16_t(w);
+    size_t i = 0;
+#if defined(__SSE2__)
+    // 16 bytes at a time in 16-bit lanes: 255 x 256 + 128 still fits.
+    const __m128i zero = _mm_setzero_si128(), ka = _mm_set1_epi16(int16_t(wa)),
+                  kb = _mm_set1_epi16(int16_t(wb)), round = _mm_set1_epi16(128);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        auto half = [&](__m128i x, __m128i y) {
+            const __m128i s = _mm_add_epi16(_mm_mullo_epi16(x, ka), _mm_mullo_epi16(y, kb));
+            return _mm_srli_epi16(_mm_add_epi16(s, round), 8);
+        };
+        const __m128i lo = half(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i)
+        d[i] = uint8_t((uint32_t(a[i]) * wa + uint32_t(b[i]) * wb + 128) >> 8);
 }
 
 uint64_t image_hash(const Image& img) {

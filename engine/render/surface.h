@@ -81,6 +81,10 @@ class Surface {
     bool opaque_ = false;
 };
 
+// Each byte of two rows mixed: d[i] = (a[i] (256 - w) + b[i] w + 128) >> 8,
+// w in 0..256 (one pass of a smooth two-pass scaling).
+void mix_rows(uint8_t* d, const uint8_t* a, const uint8_t* b, int w, size_t n);
+
 // FNV-1a over a picture's size and bytes: tests and the screenshot checks
 // compare pictures by this.
 uint64_t image_hash(const Image& img);

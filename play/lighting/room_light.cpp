@@ -90,7 +90,8 @@ void objRoomLight::upscale_map(int vw, int vh) {
     taps(vh, src.h, level, down);
     // Across each map row first, then down between two of those rows.
     const size_t stride = size_t(vw) * 4;
-    std::vector<uint8_t> rows(size_t(src.h) * stride);
+    std::vector<uint8_t>& rows = scratch_.rows;
+    rows.resize(size_t(src.h) * stride);
     for (int y = 0; y < src.h; ++y) {
         const uint8_t* s = src.at(0, y);
         uint8_t* d = &rows[size_t(y) * stride];
@@ -106,13 +107,9 @@ void objRoomLight::upscale_map(int vw, int vh) {
     }
     for (int y = 0; y < vh; ++y) {
         const Tap t = down[size_t(y)];
-        const uint8_t* ra = &rows[size_t(t.a) * stride];
-        const uint8_t* rb = &rows[size_t(t.b) * stride];
-        const uint16_t wa = uint16_t(256 - t.w), wb = uint16_t(t.w);
-        uint8_t* d = dst.at(0, y);
         // The map is opaque, so the alpha bytes stay 255 this way too.
-        for (size_t i = 0; i < stride; ++i)
-            d[i] = uint8_t((uint32_t(ra[i]) * wa + uint32_t(rb[i]) * wb + 128) >> 8);
+        mix_rows(dst.at(0, y), &rows[size_t(t.a) * stride], &rows[size_t(t.b) * stride], t.w,
+                 stride);
     }
 }
 

@@ -15,6 +15,7 @@
 // colour, and a room without tile art gets the castle's blue. Hiding the
 // instance (`visible`) shows the room unlit.
 #include <string>
+#include <vector>
 
 #include "engine/core/instance.h"
 #include "engine/render/colour.h"
@@ -69,6 +70,15 @@ class objRoomLight : public Instance {
     void upscale_map(int view_width, int view_height);
     MapSurface map_;
     MapSurface shade_;
+    // The map's rows widened to the view's, kept between drawings only to
+    // save their allocation (a copied instance starts without them).
+    struct Scratch {
+        std::vector<uint8_t> rows;
+        Scratch() = default;
+        Scratch(const Scratch&) {}
+        Scratch& operator=(const Scratch&) { return *this; }
+    };
+    Scratch scratch_;
     ZK_FIELDS(objRoomLight, level, width, height, light_delta, ambient_color);
 };
 
