@@ -153,5 +153,47 @@ TEST(FloorDifficulty, EveryRoomHasARouteAndTheDesignedFloorsGrowHarder) {
     }
 }
 
+// The rooms a player meets first are framed for the view and forgive: the
+// tutorial's lessons each show little wall and still clear when most of
+// their perturbed replays are a few frames early or late; 1F, measured on
+// the same figures, is kept from getting worse than it is.
+TEST(RoomFigures, TheTutorialAndTheFirstFloorKeepTheirFramingAndForgiveness) {
+    HeadlessPlatform platform(HeadlessConfig{});
+    GameOptions opts;
+    opts.seed = 1;
+    opts.wait_for_sound_groups = true;
+    Game game(platform, opts);
+    std::string err;
+    ASSERT_TRUE(validator_boot(game, err)) << err;
+    ValidatorOptions v = difficulty_options();
+    v.max_expansions = 15000;
+    const std::vector<FloorDifficulty> floors = floor_difficulty(game, {1, 101}, v);
+    ASSERT_EQ(floors.size(), 2u);
+    const std::string summary = difficulty_summary(floors);
+    std::printf("%s", summary.c_str());
+    struct Bounds {
+        double room_wall, mean_wall;            // at most
+        double room_forgiving, mean_forgiving;  // at least
+    };
+    // With the camera's rule a hero on the ground sees 125 px (35 % of the
+    // view) of the floor under him, so a room played on its floor shows
+    // about half wall whatever its width; the figures keep the sides and
+    // the ceiling out of the picture.
+    const Bounds bounds[] = {{0.55, 0.45, 0.5, 0.7}, {0.55, 0.45, 0.0, 0.3}};
+    for (size_t i = 0; i < floors.size(); ++i) {
+        const FloorDifficulty& f = floors[i];
+        const Bounds& b = bounds[i];
+        SCOPED_TRACE(f.caption);
+        ASSERT_TRUE(f.designed);
+        for (const RoomDifficulty& r : f.rooms) {
+            EXPECT_TRUE(r.ok) << r.room;
+            EXPECT_LE(r.wall_share, b.room_wall) << r.room << "\n" << summary;
+            EXPECT_GE(r.forgiveness, b.room_forgiving) << r.room << "\n" << summary;
+        }
+        EXPECT_LE(f.mean_wall, b.mean_wall) << summary;
+        EXPECT_GE(f.mean_forgiveness, b.mean_forgiving) << summary;
+    }
+}
+
 }  // namespace
 }  // namespace zk

@@ -1,6 +1,6 @@
 // room-validator: proves rooms clearable by searching over steering inputs.
-//   room-validator [--no-damage] [--budget N] [--delay N] [--trials N] [--script-dir DIR]
-//                  [ROOM ...]
+//   room-validator [--no-damage] [--budget N] [--delay N] [--trials N] [--change-cost C]
+//                  [--script-dir DIR] [--file PATH ...] [ROOM ...]
 // The proof plays with damage on: missiles and hazards hurt, and a room
 // passes only on a route with fewer hits than Normal mode's hit points.
 // --no-damage tops the hit points up every frame (the hits are still
@@ -8,7 +8,10 @@
 // leaves the hero alone for the room's first N frames before the search
 // takes over: a room meant to forgive clears at several delays. --trials N
 // plays the found route N times more with its held inputs a few frames
-// early or late and reports the share that still clears (forgiveness).
+// early or late and reports the share that still clears (forgiveness);
+// --change-cost C weighs each change of input (20: routes a player holds,
+// as room-difficulty measures them). --file PATH proves a room file outside
+// the order (a draft) as a room outside any floor.
 // With no rooms it checks every room a floor names (its rooms or pool, and
 // its boss room): one without a hero, or without a way to open its exit,
 // fails.
@@ -27,6 +30,7 @@
 int main(int argc, char** argv) {
     zk::ValidatorOptions opts;
     std::vector<std::string> names;
+    std::vector<std::string> files;  // room files outside the order, as drafts
     std::string script_dir;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -44,6 +48,8 @@ int main(int argc, char** argv) {
             opts.max_expansions = std::atoi(argv[++i]);
         } else if (a == "--script-dir" && i + 1 < argc) {
             script_dir = argv[++i];
+        } else if (a == "--file" && i + 1 < argc) {
+            files.push_back(argv[++i]);
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "room-validator: unknown option '%s'\n", a.c_str());
             return 2;
@@ -62,7 +68,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<int> rooms;
-    if (names.empty()) {
+    std::vector<zk::RoomDef> drafts;
+    for (const std::string& path : files) {
+        std::vector<std::string> errors;
+        zk::RoomDef d;
+        if (!game.rooms->load_file(path, d, errors)) {
+            std::fprintf(stderr, "room-validator: cannot read %s\n", path.c_str());
+            return 2;
+        }
+        for (const std::string& e : errors)
+            std::fprintf(stderr, "room-validator: %s: %s\n", path.c_str(), e.c_str());
+        drafts.push_back(d);
+    }
+    if (names.empty() && !drafts.empty()) {
+        // only the drafts
+    } else if (names.empty()) {
         rooms = zk::floor_named_rooms(game.global);
     } else {
         for (auto& n : names) {
@@ -76,9 +96,12 @@ int main(int argc, char** argv) {
     }
     int failed = 0;
     auto t0 = std::chrono::steady_clock::now();
-    for (int r : rooms) {
+    const size_t total = rooms.size() + drafts.size();
+    for (size_t i = 0; i < total; ++i) {
         auto s = std::chrono::steady_clock::now();
-        zk::ValidationResult v = zk::validate_room(game, r, opts);
+        zk::ValidationResult v = i < rooms.size()
+                                     ? zk::validate_room(game, rooms[i], opts)
+                                     : zk::validate_room_def(game, drafts[i - rooms.size()], opts);
         double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s).count();
         if (v.ok) {
@@ -97,8 +120,8 @@ int main(int argc, char** argv) {
                         v.expansions, ms);
         }
     }
-    double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("%zu rooms, %d failed, damage %s, %.1f s\n", rooms.size(), failed,
-                opts.damage ? "on" : "off", total);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::printf("%zu rooms, %d failed, damage %s, %.1f s\n", total, failed,
+                opts.damage ? "on" : "off", seconds);
     return failed ? 1 : 0;
 }
