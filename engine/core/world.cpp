@@ -211,14 +211,6 @@ void World::flush_moved() {
     moved_.clear();
 }
 
-Box World::filed_box(const Instance& inst) {
-    // Filed boxes are boxes as they were when filed; once the moved instances
-    // are filed again, an active instance's filed box is its box (an
-    // instance out of the index has an empty one).
-    if (!moved_.empty()) flush_moved();
-    return inst.in_grid_ ? inst.grid_box_ : Box{};
-}
-
 bool World::overlaps(const Instance& a, const Instance& b) const {
     return a.box().overlaps(b.box());
 }

@@ -276,7 +276,13 @@ class World {
     void note_moved(Instance* inst);
     void flush_moved();
     // An active instance's box, read from the index (filing moved ones first).
-    Box filed_box(const Instance& inst);
+    Box filed_box(const Instance& inst) {
+        // Filed boxes are boxes as they were when filed; once the moved
+        // instances are filed again, an active instance's filed box is its
+        // box (an instance out of the index has an empty one).
+        if (!moved_.empty()) flush_moved();
+        return inst.in_grid_ ? inst.grid_box_ : Box{};
+    }
     void run_phase(const char* name, void (Instance::*fn)());
     void do_room_change(int index, const RoomDef* def);
     void enter_room(const RoomDef* def);
