@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/display/screen_mode.h"
 #include "core/game.h"
 #include "core/game_flow/daily_run.h"
 #include "core/replay/playback.h"
@@ -44,6 +45,11 @@ const char* kUsage =
     "  --dump F:PATH         after frame F, write the game state as JSON (repeatable)\n"
     "  --dump A-B:PATH       one JSON object per line for every frame from A to B\n"
     "  --audio PATH          write everything the mixer played as a 16-bit stereo WAV\n"
+    "  --room-shots DIR      after boot, enter every room of the room order in turn, run 30\n"
+    "                        frames in it and write DIR/<room>.png, then exit\n"
+    "  --room-shots-all DIR  the same, and again at each of the eight store sizes into\n"
+    "                        DIR/<W>x<H>_<label>/<room>.png\n"
+    "  --room-shots-frames N  frames run in each room before its picture (default 30)\n"
     "  --rumble PATH         write every rumble the game played, one line a call: `pads FRAME\n"
     "                        LOW HIGH FRAMES...` for a pad pattern, `motor FRAME SLOT MOTOR\n"
     "                        LOWAMP LOWHZ HIGHAMP HIGHHZ` for a console motor's sample\n"
@@ -195,6 +201,9 @@ int main(int argc, char** argv) {
     zk::HeadlessConfig cfg;
     std::string input_path, floor_arg, room_arg, audio_path, sound_arg, save_dir;
     std::string rumble_path;
+    std::string room_shots_dir;
+    bool room_shots_all = false;
+    uint64_t room_shots_frames = 30;
     std::string replay_path, checkpoint_dumps_path, record_path, slot_arg;
     std::string leaderboard_url;
     bool daily = false;
@@ -268,6 +277,14 @@ int main(int argc, char** argv) {
             audio_path = value();
         } else if (a == "--rumble") {
             rumble_path = value();
+        } else if (a == "--room-shots" || a == "--room-shots-all") {
+            room_shots_dir = value();
+            room_shots_all = a == "--room-shots-all";
+        } else if (a == "--room-shots-frames") {
+            const std::string v = value();
+            if (!parse_u64(v, room_shots_frames) || room_shots_frames == 0 ||
+                room_shots_frames > 3600)
+                fail("--room-shots-frames wants 1 to 3600, got '" + v + "'");
         } else if (a == "--replay") {
             replay_path = value();
         } else if (a == "--replay-info") {
@@ -504,6 +521,49 @@ int main(int argc, char** argv) {
         }
     };
     game.start();
+    if (!room_shots_dir.empty()) {
+        // Every room, one picture each: at the run's own display, then (with
+        // --room-shots-all) at each store size, the view laid out for it.
+        for (int f = 0; f < 3600 && !game.booted(); ++f)
+            step_game(game);
+        if (!game.booted()) fail("--room-shots: boot did not finish");
+        struct Size {
+            std::string folder;
+            int w, h;
+        };
+        std::vector<Size> sizes{{"", cfg.display_width, cfg.display_height}};
+#if ZK_DEBUG_TOOLS
+        if (room_shots_all)
+            for (int i = 0; i < zk::kScreenshotSizes; ++i)
+                sizes.push_back({zk::screenshot_folder_name(i), zk::kScreenshotSize[i].width,
+                                 zk::kScreenshotSize[i].height});
+#else
+        if (room_shots_all) fail("--room-shots-all needs a build with the debug tools");
+#endif
+        const std::vector<std::string>& rooms = game.room_order.names();
+        const int first_room = std::max(0, game.world.room());
+        int written = 0;
+        for (const Size& sz : sizes) {
+            const std::filesystem::path dir =
+                std::filesystem::path(room_shots_dir) / std::filesystem::path(sz.folder);
+            std::error_code ec;
+            std::filesystem::create_directories(dir, ec);
+            zk::view_initialize(game, sz.w, sz.h);
+            // The rooms before the one boot hands over to are boot itself:
+            // entering them boots the game again.
+            for (size_t r = size_t(first_room); r < rooms.size(); ++r) {
+                game.world.start_room(int(r));
+                for (uint64_t f = 0; f < room_shots_frames; ++f)
+                    step_game(game);
+                show_log();
+                std::string err;
+                if (!session.write_shot((dir / (rooms[r] + ".png")).string(), err)) fail(err);
+                ++written;
+            }
+        }
+        if (!quiet) std::fprintf(stderr, "log: %d room pictures written\n", written);
+        return 0;
+    }
     if (playing) {
         zk::ReplayPlayback playback(game, replay);
         std::ofstream checkpoint_file;
