@@ -727,7 +727,7 @@ TEST_F(KrakenTest, SpiralOfThreeArmsEveryTwentyEightFramesThatNeverStops) {
         double angle = b->angle, angle2 = 0;
         EXPECT_GE(angle, 0);
         EXPECT_LT(angle, 360);
-        const int last = 190 + 28 * 150;
+        const int last = 190 + 28 * 60;  // past a whole swing of the turn (35 volleys)
         run_to(last);
         std::vector<int> want;
         for (int f = 190; f <= last; f += 28) {
