@@ -256,9 +256,10 @@ void expect_volley(int f, const std::vector<Group>& groups, const std::vector<Se
             EXPECT_NEAR(s.y, sy, 1e-6) << "frame " << f << " shot " << i;
             EXPECT_EQ(s.depth, objEnmis::kDepth) << "frame " << f << " shot " << i;
             const double base = g.aimed ? towards(sx, sy, kHeroX, kHeroY) : 0;
-            if (g.speed > 0)
+            if (g.speed > 0) {
                 EXPECT_LT(angle_gap(s.direction, base + g.first + g.spacing * k), 1e-6)
                     << "frame " << f << " shot " << i << " at " << s.direction;
+            }
         }
     }
 }
