@@ -83,7 +83,7 @@ bool ServiceSettings::valid_address(std::string_view a) {
     else
         return false;
     if (a.size() > 200) return false;
-    if (a.back() == '/') a.remove_suffix(1);
+    if (a.size() > at && a.back() == '/') a.remove_suffix(1);
     std::string_view rest = a.substr(at);
     const size_t colon = rest.find(':');
     const std::string_view host = rest.substr(0, colon);

@@ -38,6 +38,7 @@ constexpr LanguageField kFields[] = {
     {"text_challenge_leaderboard_requesting", 1, false, K::Text},
     {"text_challenge_leaderboard_failed", 1, false, K::Text},
     {"text_challenge_leaderboard_name", 4, true, K::Text},
+    {"text_challenge_daily", 2, true, K::Text},
     {"text_setting_music", 1, false, K::Text},
     {"text_setting_music_on", 1, false, K::Text},
     {"text_setting_music_off", 1, false, K::Text},

@@ -55,6 +55,9 @@ class objLanguage : public Instance {
     std::string text_challenge_leaderboard_requesting;
     std::string text_challenge_leaderboard_failed;
     std::vector<std::string> text_challenge_leaderboard_name;  // 4: local, overall, mine, friends
+    // The Daily run: 0 its button on the Challenge menu, 1 its page's title
+    // on the leaderboard (frontend/challenge/).
+    std::vector<std::string> text_challenge_daily;  // 2
     std::string text_setting_music;
     std::string text_setting_music_on;
     std::string text_setting_music_off;
@@ -121,8 +124,8 @@ class objLanguage : public Instance {
               text_setting_screen_mode_scale, text_setting_screen_orientation,
               text_setting_screen_orientation_none, text_setting_screen_orientation_mode_1,
               text_setting_screen_orientation_mode_2, text_ingame_resume, text_ingame_retry,
-              text_ingame_exit, text_challenge_leaderboard_name, text_sign, text_recovery,
-              text_floor_name, text_cutscene, text_notice_progress_not_loaded,
+              text_ingame_exit, text_challenge_leaderboard_name, text_challenge_daily, text_sign,
+              text_recovery, text_floor_name, text_cutscene, text_notice_progress_not_loaded,
               text_notice_backup_loaded, text_notice_progress_left, text_notice_save_failed,
               text_notice_saving_off, text_setting_options, text_setting_credits,
               text_option_scaling, text_option_scaling_mode, text_option_rumble, text_credits,

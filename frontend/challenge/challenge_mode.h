@@ -1,6 +1,8 @@
 #pragma once
 // objChallengeMode: the Challenge menu of rmMenu. Start Game runs the boss
-// rush (floor 2) for a score; Leaderboard opens the game's own leaderboard
+// rush (floor 2) for a score; Daily run (offered when the game's own online
+// board is set up) runs it on the day's shared tower, for the day's board
+// (core/game_flow/daily_run.h); Leaderboard opens the game's own leaderboard
 // screen (the desktop, the console) or the platform's display (phones,
 // where the menu stays); Back returns to the main menu with the focus on
 // its Challenge mode button. Opened through open_challenge_mode
@@ -15,12 +17,15 @@ class objChallengeMode : public Instance {
     ZK_KIND_BODY(objChallengeMode)
   public:
     static constexpr double kWidth = 160, kHeight = 96;  // the window, px
+    static constexpr double kHeightDaily = 138;          // with the Daily run's button
     static constexpr double kButtonWidth = 144, kButtonHeight = 38;
     static constexpr double kBackWidth = 84, kBackHeight = 30;
     static constexpr int kStartIcon = 11, kLeaderboardIcon = 7;  // sprUIIngameIcons
     static constexpr int kChallengeFloor = 2;
 
     int button_start = kNoone, button_leaderboard = kNoone, button_back = kNoone;
+    int button_daily = kNoone;  // kNoone: no online board, no Daily run
+    std::string daily_day;      // the UTC day of the Daily run offered ("YYYY-MM-DD")
     int last_button = kNoone;
     int started = 0;  // 1 once Start Game was chosen: the room changes soon
     double draw_begin_x = 0, draw_begin_y = 0;  // the window's top-left, view px
@@ -34,7 +39,7 @@ class objChallengeMode : public Instance {
     void focus(bool leaderboard);
 
     ZK_FIELDS(objChallengeMode, button_start, button_leaderboard, button_back, last_button, started,
-              draw_begin_x, draw_begin_y);
+              draw_begin_x, draw_begin_y, button_daily, daily_day);
 };
 
 // A screen's title centred at (x, y) in the language's font, shadowed; its

@@ -99,6 +99,11 @@ void objLeaderboard::on_create() {
 
     type = 0;
     pages = kPages;
+    if (!ui_is_switch(G) && leaderboard_online(g)) {
+        pages = kMaxPages;
+        for (auto* v : {&count, &request, &request_status, &request_mode})
+            v->resize(size_t(pages), v == &request ? -1 : v == &request_status ? kReady : 0);
+    }
     reset_page_view();
     // Page 0: the local table, best first, each run by its date.
     std::vector<LeaderboardEntry> local;
@@ -125,8 +130,9 @@ void objLeaderboard::ask_online_pages() {
         }
         if (g.global.user_index == -1) switch_leaderboard_initialize(g);
     }
-    for (int p = 1; p < kPages; ++p) {
-        request[p] = leaderboard_download(g, kLists[p - 1]);
+    for (int p = 1; p < pages; ++p) {
+        request[p] =
+            leaderboard_download(g, p == kDailyPage ? LeaderboardList::DailyTop : kLists[p - 1]);
         request_mode[p] = ui_is_switch(g.global) ? (p == 1 ? 2 : p == 2 ? 1 : 3) : 0;
         request_status[p] = request[p] < 0 ? kFailed : kRetrieving;
     }
@@ -148,7 +154,7 @@ void objLeaderboard::take_answers() {
     Game& g = game_of(*this);
     const bool console = ui_is_switch(g.global);
     for (const LeaderboardAnswer& a : leaderboard_answers(g)) {
-        for (int p = 1; p < kPages; ++p) {
+        for (int p = 1; p < pages; ++p) {
             if (request_status[p] != kRetrieving) continue;
             // The console's answers name the rank mode they were asked with;
             // an answer asked for by an earlier screen never matches.
@@ -210,6 +216,8 @@ void objLeaderboard::on_step() {
 
 void objLeaderboard::on_destroy() {
     button_child_cleanup(*world, *this);
+    // What has not come is of no use to anyone now.
+    leaderboard_cancel(game_of(*this));
 }
 
 void objLeaderboard::on_button_pressed(ButtonPressed& m) {
@@ -227,7 +235,7 @@ void objLeaderboard::go_back() {
 
 std::vector<std::string> objLeaderboard::page_text(int page) const {
     std::vector<std::string> out;
-    if (page < 0 || page >= kPages) return out;
+    if (page < 0 || page >= pages) return out;
     for (const Row& r : ranking[size_t(page)])
         out.push_back(r.rank + " " + r.name + " " + r.score);
     return out;
@@ -244,8 +252,10 @@ void objLeaderboard::on_draw(Renderer& r) {
     if (const Sprite* panel = g.sprites.find("sprWindowPanel"))
         draw_sprite_panel(r, *panel, 0, left, top, kWidth, kHeight);
 
-    const std::string title =
-        t ? objLanguage::element(t->text_challenge_leaderboard_name, type) : std::string();
+    const std::string title = !t ? std::string()
+                              : type == kDailyPage
+                                  ? objLanguage::element(t->text_challenge_daily, 1)
+                                  : objLanguage::element(t->text_challenge_leaderboard_name, type);
     const double w = challenge_draw_title(g, r, cx, top - 12, title);
     if (cursor_on) {
         if (const Sprite* arrows = g.sprites.find("sprWindowTitleCursor")) {

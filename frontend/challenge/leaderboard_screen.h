@@ -4,7 +4,8 @@
 // (by date) and three online lists (the top 50, the ranks around the
 // player, his friends). The online pages are asked for once when the
 // screen opens and show "Retrieving Data..." until their answer arrives in
-// the frame loop, then the rows, or the failure text. Up and Down scroll a
+// the frame loop, then the rows, or the failure text (with the game's own
+// online board, a fifth page holds today's Daily run). Up and Down scroll a
 // page of more than ten rows; Back returns to the Challenge menu with the
 // focus on Leaderboard.
 #include <array>
@@ -22,6 +23,8 @@ class objLeaderboard : public Instance {
     ZK_KIND_BODY(objLeaderboard)
   public:
     static constexpr int kPages = 4;
+    // With the game's own online board, a fifth page: today's Daily run.
+    static constexpr int kDailyPage = 4, kMaxPages = 5;
     static constexpr int kRows = 10;                      // rows shown at once
     static constexpr double kWidth = 220, kHeight = 198;  // the window, px
     static constexpr double kBackWidth = 84, kBackHeight = 30;
@@ -38,7 +41,7 @@ class objLeaderboard : public Instance {
 
     int type = 0;  // the page shown, 0..3
     int pages = kPages;
-    std::array<std::vector<Row>, kPages> ranking;
+    std::array<std::vector<Row>, kMaxPages> ranking;
     std::vector<int> count = std::vector<int>(kPages, 0);
     std::vector<int> request = std::vector<int>(kPages, -1);  // -1: none
     std::vector<int> request_status = std::vector<int>(kPages, kReady);

@@ -102,6 +102,8 @@ def main():
     results.build()
     import challenge_menu  # noqa: E402  (page arrows, the window's rim, achievement icons and card)
     challenge_menu.build()
+    import daily_icon  # noqa: E402  (the Daily run's calendar icon)
+    daily_icon.main()
     import tutorial  # noqa: E402  (the tutorial's steering hint: the touch zones' glow and keys)
     tutorial.build()
     import menu  # noqa: E402  (the logo cards, the title, the menu room's backdrop)
