@@ -12,6 +12,8 @@
 
 #include "core/input/input.h"
 #include "core/input/pad_mapping.h"
+#include "core/localisation/language_data.h"
+#include "core/localisation/language_set.h"
 #include "core/localisation/language_table.h"
 #include "engine/render/png.h"
 #include "frontend/settings/controls_page.h"
@@ -37,9 +39,8 @@ class ControlsPage : public ::testing::Test {
     std::string dir() {
         if (dir_.empty()) {
             dir_ = (fs::path(testing::TempDir()) /
-                    ("zk-controls-" + std::string(testing::UnitTest::GetInstance()
-                                                      ->current_test_info()
-                                                      ->name())))
+                    ("zk-controls-" +
+                     std::string(testing::UnitTest::GetInstance()->current_test_info()->name())))
                        .string();
             fs::remove_all(dir_);
             fs::create_directories(dir_);
@@ -235,6 +236,54 @@ TEST_F(ControlsPage, HoldingEscapeTwoSecondsPutsEveryBindingBack) {
     for (int f = 0; f < kBindingsResetFrames; ++f)
         frame(both);
     EXPECT_EQ(G().preferences.bindings, InputBindings::defaults());
+}
+
+// Every line of the page fits where it goes, in each language: the jobs in
+// the column left of the cells, the heads over their cells, the refusals,
+// prompts and the hint in the window, the page's button beside Back. A
+// picture of each language's page goes to the test's temporary folder.
+TEST_F(ControlsPage, EveryLineFitsInEachLanguage) {
+    start();
+    activate(options()->button_controls);
+    objSettingsControls* p = page();
+    ASSERT_NE(p, nullptr);
+    const double width = objSettingsControls::kWindowWidth;
+    const double cells_left = width - 8 - 2 * objSettingsControls::kCellWidth - 4;
+    for (int language = 0; language < 3; ++language) {
+        SCOPED_TRACE(language);
+        G().global.language = language;
+        language_set(G(), language);
+        const objLanguage* t = language_table(G());
+        ASSERT_NE(t, nullptr);
+        ASSERT_EQ(t->text_controls.size(), 25u);
+        for (const std::string& s : t->text_controls)
+            EXPECT_FALSE(s.empty());
+        Renderer& r = G().renderer;
+        r.set_font(G().font(t->font));
+        auto w = [&](const std::string& s) { return r.string_width(s); };
+        for (int i = 3; i <= 10; ++i)
+            EXPECT_LE(w(t->text_controls[size_t(i)]), cells_left - 12)
+                << t->text_controls[size_t(i)];
+        for (int i : {1, 2})
+            EXPECT_LE(w(t->text_controls[size_t(i)]), objSettingsControls::kCellWidth)
+                << t->text_controls[size_t(i)];
+        for (int i = 14; i <= 24; ++i)
+            EXPECT_LE(w(t->text_controls[size_t(i)]), width - 12) << t->text_controls[size_t(i)];
+        for (int job = 3; job <= 10; ++job)
+            for (int prompt : {12, 13})
+                EXPECT_LE(w(string_variable(t->text_controls[size_t(prompt)],
+                                            t->text_controls[size_t(job)])),
+                          232 - 12)
+                    << prompt << " " << job;
+        for (int i : {0, 11})
+            EXPECT_LE(w(t->text_controls[size_t(i)]), 60) << t->text_controls[size_t(i)];
+        idle(2);
+        const std::string shot =
+            testing::TempDir() + "/zk-controls-page-" + std::to_string(language) + ".png";
+        EXPECT_TRUE(write_png_file(shot, G().view_surface.image()));
+    }
+    G().global.language = 0;
+    language_set(G(), 0);
 }
 
 // From the runner: a save folder whose preferences bind Left to A, Escape
