@@ -61,18 +61,18 @@ struct PadLabels {
 // Slot order: d-pad up, left, right, down, Start, Select, south, east, left
 // trigger, right trigger, west, north, left shoulder, right shoulder, right
 // stick up, left, right, down, left stick up, left, right, down.
-constexpr PadLabels kStandardLabels{{"D-Up",  "D-Left",  "D-Right", "D-Down",  "Start",   "Back",
-                                     "A",     "B",       "LT",      "RT",      "X",       "Y",
-                                     "LB",    "RB",      "RS Up",   "RS Left", "RS Right", "RS Down",
-                                     "LS Up", "LS Left", "LS Right", "LS Down"}};
+constexpr PadLabels kStandardLabels{
+    {"D-Up",     "D-Left",  "D-Right", "D-Down",  "Start",    "Back",   "A",     "B",
+     "LT",       "RT",      "X",       "Y",       "LB",       "RB",     "RS Up", "RS Left",
+     "RS Right", "RS Down", "LS Up",   "LS Left", "LS Right", "LS Down"}};
 constexpr PadLabels kPlayStationLabels{
-    {"D-Up",  "D-Left",  "D-Right",  "D-Down",  "Options", "Share",   "Cross",    "Circle",
-     "L2",    "R2",      "Square",   "Triangle", "L1",     "R1",      "RS Up",    "RS Left",
-     "RS Right", "RS Down", "LS Up", "LS Left",  "LS Right", "LS Down"}};
-constexpr PadLabels kNintendoLabels{{"D-Up",  "D-Left",  "D-Right",  "D-Down",  "+",       "-",
-                                     "B",     "A",       "ZL",       "ZR",      "Y",       "X",
-                                     "L",     "R",       "RS Up",    "RS Left", "RS Right", "RS Down",
-                                     "LS Up", "LS Left", "LS Right", "LS Down"}};
+    {"D-Up",     "D-Left",  "D-Right", "D-Down",   "Options",  "Share",  "Cross", "Circle",
+     "L2",       "R2",      "Square",  "Triangle", "L1",       "R1",     "RS Up", "RS Left",
+     "RS Right", "RS Down", "LS Up",   "LS Left",  "LS Right", "LS Down"}};
+constexpr PadLabels kNintendoLabels{
+    {"D-Up",     "D-Left",  "D-Right", "D-Down",  "+",        "-",      "B",     "A",
+     "ZL",       "ZR",      "Y",       "X",       "L",        "R",      "RS Up", "RS Left",
+     "RS Right", "RS Down", "LS Up",   "LS Left", "LS Right", "LS Down"}};
 
 void set_caption(World& w, int id, const std::string& caption) {
     if (auto* b = w.find_as<objCommonButton>(id)) b->caption = caption;
@@ -401,31 +401,43 @@ void objSettingsControls::on_draw(Renderer& r) {
                      text(g, message));
         r.set_colour(kWhite);
     }
-    // While a cell waits: what it waits for, how to give up, and the time
-    // left as a shrinking bar.
-    if (capture_state == kWaitRelease || capture_state == kWaitPress) {
-        const double pw = std::min(232.0, v.width - 24.0), ph = 54;
-        const double px = v.x + std::floor((v.width - pw) / 2);
-        const double py = v.y + std::floor(top + window_height() / 2 - ph / 2);
-        if (const Sprite* window = g.sprites.find("sprWindowPanel"))
-            draw_sprite_panel(r, *window, 0, px, py, pw, ph);
-        const std::string job = text(g, job_text(g.global, capture_action));
-        const std::string prompt =
-            string_variable(text(g, capture_pad ? kTextPressButton : kTextPressKey), job);
-        r.set_colour(Colour(255, 244, 192));
-        draw_centred(g, r, cx, py + 15, prompt);
-        r.set_colour(Colour(140, 156, 200));
-        draw_centred(g, r, cx, py + 31, text(g, kTextCancelHint));
-        const double span = pw - 24;
-        const double f = std::clamp(double(capture_timer) / kWaitFrames, 0.0, 1.0);
-        r.set_colour(Colour(34, 36, 64));
-        r.draw_rectangle(px + 12, py + 42, px + 12 + span - 1, py + 44, false);
-        r.set_colour(Colour(240, 160, 64));
-        if (std::floor(span * f) > 0)
-            r.draw_rectangle(px + 12, py + 42, px + 12 + std::floor(span * f) - 1, py + 44, false);
-        r.set_colour(kWhite);
-    }
     draw_guide_line(g, r, 10 + objSettings::kGuideRise);
+    r.set_colour(keep_c);
+    r.set_alpha(keep_a);
+}
+
+// The prompt of a waiting cell goes over the buttons, so on the display
+// layer (view px).
+void objSettingsControls::on_draw_display(Renderer& r) {
+    if (capture_state != kWaitRelease && capture_state != kWaitPress) return;
+    Game& g = game_of(*this);
+    const View& v = world->view;
+    const Colour keep_c = r.colour();
+    const double keep_a = r.alpha();
+    r.set_alpha(1);
+    const double top = window_top();
+    const double cx = std::floor(v.width / 2.0);
+    const double pw = std::min(232.0, v.width - 24.0), ph = 54;
+    const double px = std::floor((v.width - pw) / 2);
+    const double py = std::floor(top + window_height() / 2 - ph / 2);
+    r.set_colour(kWhite);
+    if (const Sprite* window = g.sprites.find("sprWindowPanel"))
+        draw_sprite_panel(r, *window, 0, px, py, pw, ph);
+    const std::string job = text(g, job_text(g.global, capture_action));
+    const std::string prompt =
+        string_variable(text(g, capture_pad ? kTextPressButton : kTextPressKey), job);
+    r.set_colour(Colour(255, 244, 192));
+    draw_centred(g, r, cx, py + 15, prompt);
+    r.set_colour(Colour(140, 156, 200));
+    draw_centred(g, r, cx, py + 31, text(g, kTextCancelHint));
+    // The time left as a shrinking bar.
+    const double span = pw - 24;
+    const double f = std::clamp(double(capture_timer) / kWaitFrames, 0.0, 1.0);
+    r.set_colour(Colour(34, 36, 64));
+    r.draw_rectangle(px + 12, py + 42, px + 12 + span - 1, py + 44, false);
+    r.set_colour(Colour(240, 160, 64));
+    if (std::floor(span * f) > 0)
+        r.draw_rectangle(px + 12, py + 42, px + 12 + std::floor(span * f) - 1, py + 44, false);
     r.set_colour(keep_c);
     r.set_alpha(keep_a);
 }

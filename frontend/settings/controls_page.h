@@ -52,6 +52,7 @@ class objSettingsControls : public Instance {
     void on_destroy() override;
     void on_step() override;
     void on_draw(Renderer& r) override;
+    void on_draw_display(Renderer& r) override;
     static void describe(KindSetup<objSettingsControls>& k);
     void on_button_pressed(ButtonPressed& m);
 
@@ -62,9 +63,9 @@ class objSettingsControls : public Instance {
     // The device whose marks the pad column shows.
     PadFamily pad_family() const;
 
-    ZK_FIELDS(objSettingsControls, button_keys, button_pads, button_reset, button_back,
-              last_button, capture_state, capture_action, capture_pad, capture_timer,
-              capture_cell, message, message_timer);
+    ZK_FIELDS(objSettingsControls, button_keys, button_pads, button_reset, button_back, last_button,
+              capture_state, capture_action, capture_pad, capture_timer, capture_cell, message,
+              message_timer);
 
   private:
     void capture_begin(int action, bool pad, int cell);

@@ -282,6 +282,12 @@ TEST_F(ControlsPage, EveryLineFitsInEachLanguage) {
             testing::TempDir() + "/zk-controls-page-" + std::to_string(language) + ".png";
         EXPECT_TRUE(write_png_file(shot, G().view_surface.image()));
     }
+    // The prompt of a waiting cell, drawn over the page.
+    activate(p->button_keys[kBindLeft]);
+    idle(2);
+    EXPECT_EQ(p->capture_state, objSettingsControls::kWaitPress);
+    EXPECT_TRUE(write_png_file(testing::TempDir() + "/zk-controls-prompt.png",
+                               G().view_surface.image()));
     G().global.language = 0;
     language_set(G(), 0);
 }
