@@ -335,7 +335,9 @@ TEST(Pause, EveryKindOfPlayIsFrozenOrHoldsStillByItself) {
         "objBottomSpikeStop", "objArenaView",
         // triggers that act only when the (frozen) hero touches them
         "objCoreTrigger", "objSecretTrigger", "objGunTrigger", "objGunTrigger2", "objCowLevelKey",
-        "objFountain", "objSign",
+        "objFountain", "objSign", "objStandInSign",
+        // a stand-in's orb, which waits for the room to be cleared
+        "objStandInOrb",
         // the rising spike floor looks for the holder itself
         "objBottomSpike",
         // after play has ended (no pause button then)
