@@ -85,6 +85,8 @@ def main():
     tiles_6_7.build()
     import tiles_8  # noqa: E402  (tile set 8: the high wizards' quarters)
     tiles_8.build()
+    import tiles_13  # noqa: E402  (tile set 13: the castle rooftop under the night sky)
+    tiles_13.build()
     import hazards  # noqa: E402  (spikes, the spiked ball, the stop line's shade, the arrow trap)
     hazards.build()
     water_light.build()
