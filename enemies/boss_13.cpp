@@ -237,7 +237,9 @@ void WizardBoss::fall_begin() {
     Game& g = game_of(*this);
     is_dead = 1;
     image_alpha = 1;
-    image_speed = 0;
+    // The defeated frame is held (he is drawn as the white shape of his
+    // first frame from now on).
+    show_frame(kFrameDefeated);
     g.audio.stop_all();
     // The HUD fades and its music stops; the pause button stops answering.
     w.broadcast(PlayEnded{});
@@ -281,6 +283,12 @@ void WizardBoss::on_draw(Renderer& r) {
         static const Shader white = Shader::flash();
         r.set_shader(&white);
         r.draw_sprite_ext(*sprite(), 0, x, y, xscale, 1, 0, kWhite, 1);
+        r.reset_shader();
+    } else if (flash > 0 && image_alpha >= 1) {
+        // A beam's hit shows on him as on every enemy, once he is all there.
+        static const Shader white = Shader::flash();
+        r.set_shader(&white);
+        r.draw_sprite_ext(*sprite(), image_index, x, y, xscale, 1, 0, kWhite, 1);
         r.reset_shader();
     } else if (image_alpha < 1) {
         // He settles in while his rippling white shape fades over him.

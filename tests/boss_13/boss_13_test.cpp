@@ -312,8 +312,8 @@ std::vector<Volley> cycle_table() {
     // the curtain: rings at 204 and 504.
     for (int b = 0; b < 8; ++b)
         for (int k = 0; k < 4; ++k)
-            v.push_back({804 + 75 * b + 5 * k, {5, kPlain, kPlainLook, false, 18.0 * b + 9.0 * k,
-                                                72, 1}});
+            v.push_back(
+                {804 + 75 * b + 5 * k, {5, kPlain, kPlainLook, false, 18.0 * b + 9.0 * k, 72, 1}});
     for (int s = 0; s < 8; ++s)
         v.push_back({1494 + 60 * s, {1, kWall, kSplitLook, true, 0, 0, 2}});
     return v;
@@ -426,8 +426,8 @@ TEST_F(WizardTest, TheWarningCoversExactlyTheLasersThatFollowAndTheHalfAlternate
             run_to(pass + 80);
             ASSERT_EQ(wizard()->attack_type, -1);
             std::set<std::pair<int, int>> warned, burnt;
-            for (const BossBase::Area& a : half == 0 ? WizardBoss::kWarnLeft
-                                                     : WizardBoss::kWarnRight)
+            for (const BossBase::Area& a :
+                 half == 0 ? WizardBoss::kWarnLeft : WizardBoss::kWarnRight)
                 for (int cx = int(a.x); cx < int(a.x + a.w); cx += 10)
                     for (int cy = int(a.y); cy < int(a.y + a.h); cy += 10)
                         warned.insert({cx, cy});

@@ -184,7 +184,19 @@ class EnemyContract : public BootedGame, public ::testing::WithParamInterface<st
     objEnP* enter_with_cores(const std::string& name) {
         enter("objCore 40 60\nobjCore 240 60\n" + name + " 140 200\n");
         const Kind* kind = KindRegistry::global().find(name);
-        return static_cast<objEnP*>(game.world.nth(kind, 0));
+        auto* e = static_cast<objEnP*>(game.world.nth(kind, 0));
+        // An enemy with an entrance (the final boss) keeps the cores dark
+        // while it fades in: it is tested once it has fully arrived. Every
+        // other enemy finds the cores lit and is tested at once.
+        bool arriving = false;
+        for (int f = 0; e && f < 300; ++f) {
+            bool dark = false;
+            game.world.with<objCore>([&](objCore& c) { dark = dark || !c.lit(); });
+            if (!dark && !(arriving && e->image_alpha < 1)) break;
+            arriving = true;
+            frames(1);
+        }
+        return e;
     }
     void strike(int core) {
         auto* c = static_cast<objCore*>(game.world.nth(kind_of<objCore>(), core));
