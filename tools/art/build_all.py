@@ -116,6 +116,8 @@ def main():
     letterbox.build()
     import guide_glyphs  # noqa: E402  (the input guide's PlayStation-style strip)
     guide_glyphs.build()
+    import cutscenes  # noqa: E402  (the five story pictures and the ending's light)
+    cutscenes.build()
     write_table()
     print(f"{len(A.WRITTEN)} sprites written to {os.path.relpath(A.SPRITES, A.ROOT)}")
 

@@ -705,8 +705,10 @@ def build():
             use="the title: ZARKENLY with the witch's tower", group=g)
     layers = [far_layer(), back_castle(), witch_tower(), crag(), bob_stones_left(),
               bob_stones_right(), bob_lanterns(), bob_candles(), light_windows(), light_aura()]
+    import cutscenes  # the ending's tower: frame 10
+    layers.append(cutscenes.ending_tower(layers[2]))
     A.write("sprTitleBackground", layers, origin=(BCX, BH // 2), bbox=(0, 0, BW - 1, BH - 1),
-            use="menu backdrop layers: 0 far, 1-3 castle, 4-7 bobbing, 8-9 light (additive)",
+            use="menu backdrop layers: 0 far, 1-3 castle, 4-7 bobbing, 8-9 light (additive), 10 the ending's tower",
             group=g)
     A.write("sprTitleBackgroundColor", sky(), origin=(0, 0), bbox=(0, 0, 287, 359),
             use="night sky stretched over the view", group=g)
