@@ -39,7 +39,7 @@ class objLeaderboard : public Instance {
         std::string rank, name, score;
     };
 
-    int type = 0;  // the page shown, 0..3
+    int type = 0;  // the page shown, 0 to pages - 1
     int pages = kPages;
     std::array<std::vector<Row>, kMaxPages> ranking;
     std::vector<int> count = std::vector<int>(kPages, 0);

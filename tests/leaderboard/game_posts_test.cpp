@@ -130,18 +130,32 @@ TEST(GamePostsToTheService, AScriptedRunIsRankedWithTheScoreTheServiceComputed) 
     ASSERT_FALSE(replay.empty());
     std::vector<uint8_t> changed = replay;
     changed[changed.size() - 3] ^= 0x5a;  // inside the input records
+    // And a run whose header names the day's seed but that was played on
+    // another tower: refused from the day's board.
     const std::string other = scratch("tampered");
+    const SimRun label =
+        sim("--floor 2 --frames 4000 --seed " + std::to_string(daily_seed("2026-12-24")) +
+            " --input " + steering(other) + " --record " + other + "/label.zkr");
+    ASSERT_EQ(label.status, 0) << label.log;
+    const size_t at = label.log.find("Challenge score ");
+    ASSERT_NE(at, std::string::npos) << label.log;
+    const int label_score = std::atoi(label.log.c_str() + at + 16);
     std::ofstream(other + "/services.cfg") << "leaderboard = " << s.url() << "\n";
     write_bytes(fs::path(other) / RunQueueFile::kFileName,
-                RunQueueFile::write(
-                    {{"challenge", "Eve", 5000, replay}, {"challenge", "Mallory", 700, changed}}));
-    const SimRun again = sim("--frames 240 --save-dir " + other);
+                RunQueueFile::write({{"challenge", "Eve", 5000, replay},
+                                     {"challenge", "Mallory", 700, changed},
+                                     {"daily-2026-12-24", "Trudy", label_score,
+                                      bytes_of(fs::path(other) / "label.zkr")}}));
+    const SimRun again = sim("--frames 300 --save-dir " + other);
     ASSERT_EQ(again.status, 0) << again.log;
     EXPECT_NE(again.log.find("the service refused the run of Eve (score 5000) on challenge: the "
                              "run scores 700, not the 5000 claimed"),
               std::string::npos)
         << again.log;
     EXPECT_NE(again.log.find("the service refused the run of Mallory (score 700) on challenge: "),
+              std::string::npos)
+        << again.log;
+    EXPECT_NE(again.log.find("on daily-2026-12-24: the run was not played on the day's tower"),
               std::string::npos)
         << again.log;
     EXPECT_TRUE(

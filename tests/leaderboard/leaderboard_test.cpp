@@ -62,7 +62,7 @@ std::string base64(const std::vector<uint8_t>& b) {
 
 // Runs recorded by zarkenly-sim from this very build: a Challenge run that
 // strikes a core and falls (700 points), one that only falls (0), one cut
-// off before its end, a story run, and a Challenge run on the day's seed.
+// off before its end, a story run, and the Daily run of 2026-12-24.
 struct Runs {
     std::vector<uint8_t> scored, zero, unfinished, story, daily;
     std::string error;
@@ -87,10 +87,9 @@ const Runs& runs() {
         out.zero = record("--floor 2 --frames 4000", "zero.zkr");
         out.unfinished = record("--floor 2 --frames 900", "unfinished.zkr");
         out.story = record("--floor 101 --frames 600", "story.zkr");
-        out.daily =
-            record("--floor 2 --frames 4000 --seed " + std::to_string(daily_seed("2026-12-24")) +
-                       " --input " + dir + "/steer.txt",
-                   "daily.zkr");
+        out.daily = record(
+            "--floor 2 --daily --utc-date 2026-12-24 --frames 4000 --input " + dir + "/steer.txt",
+            "daily.zkr");
         return out;
     }();
     return r;

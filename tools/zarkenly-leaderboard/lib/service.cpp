@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/render/utf8.h"
+#include "engine/rng.h"
 
 namespace zk::leaderboard {
 
@@ -236,8 +237,15 @@ std::pair<int, std::string> Service::post_run(const std::string& body) {
         return error_answer(503, "too many runs are being checked; try again in a minute");
     const Verdict v = result.get();
     if (!v.ok) return error_answer(422, v.error);
-    if (board != "challenge" && v.seed != daily_seed(board.substr(6)))
-        return error_answer(422, "the run was not played on the day's tower");
+    if (board != "challenge") {
+        // The header's seed is only a name: the run must also start from the
+        // generator the day's seed makes, or a run of any tower could be
+        // posted under the day's seed.
+        const uint64_t seed = daily_seed(board.substr(6));
+        const Rng day(seed);
+        if (v.seed != seed || v.rng_state != day.state() || v.rng_stream != day.stream())
+            return error_answer(422, "the run was not played on the day's tower");
+    }
 
     RunRecord rec{board, player, v.score, v.frames, v.seed, v.replay_hash, utc_now()};
     bool duplicate = false;

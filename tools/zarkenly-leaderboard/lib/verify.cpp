@@ -79,6 +79,8 @@ Verdict verify_run(std::span<const uint8_t> bytes, int claimed, const VerifyLimi
     v.score = result->result();
     v.frames = replay.frame_count;
     v.seed = h.seed;
+    v.rng_state = h.rng_state;
+    v.rng_stream = h.rng_stream;
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx",
                   (unsigned long long)replay_hash(

@@ -23,6 +23,9 @@ struct Verdict {
     int score = 0;      // what the run scores
     uint32_t frames = 0;
     uint64_t seed = 0;
+    // The world's random generator at the run's start: a Daily run's is the
+    // day's seed's own, whatever the header's seed says.
+    uint64_t rng_state = 0, rng_stream = 0;
     std::string replay_hash;  // hex, the same run posted twice is one entry
 };
 
