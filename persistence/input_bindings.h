@@ -56,14 +56,14 @@ const char* bind_action_name(int action);
 // Why a binding was refused.
 enum class BindRefusal : int {
     None = 0,
-    UnknownControl,    // no key or control of that number
-    ReservedKey,       // F1 to F12
-    EscapeIsBack,      // Escape for another job, or Back off Escape
-    LeftStickFixed,    // a left-stick direction on a pad
-    NoLeft,            // nothing would steer left
-    NoRight,           // nothing would steer right
-    NoConfirm,         // nothing would confirm
-    NoBack,            // nothing would go back
+    UnknownControl,  // no key or control of that number
+    ReservedKey,     // F1 to F12
+    EscapeIsBack,    // Escape for another job, or Back off Escape
+    LeftStickFixed,  // a left-stick direction on a pad
+    NoLeft,          // nothing would steer left
+    NoRight,         // nothing would steer right
+    NoConfirm,       // nothing would confirm
+    NoBack,          // nothing would go back
 };
 
 // Gives `control` (a key code, or a pad slot when `pad`) to `action`,

@@ -46,14 +46,22 @@ void pad_slot_write(PadState& p, int slot, bool held) {
             v = 0;
     };
     switch (slot) {
-        case kSlotDpadUp: return button(PadButton::DpUp);
-        case kSlotDpadLeft: return button(PadButton::DpLeft);
-        case kSlotDpadRight: return button(PadButton::DpRight);
-        case kSlotDpadDown: return button(PadButton::DpDown);
-        case kSlotStart: return button(PadButton::Start);
-        case kSlotSelect: return button(PadButton::Back);
-        case kSlotFaceBottom: return button(PadButton::A);
-        case kSlotFaceRight: return button(PadButton::B);
+        case kSlotDpadUp:
+            return button(PadButton::DpUp);
+        case kSlotDpadLeft:
+            return button(PadButton::DpLeft);
+        case kSlotDpadRight:
+            return button(PadButton::DpRight);
+        case kSlotDpadDown:
+            return button(PadButton::DpDown);
+        case kSlotStart:
+            return button(PadButton::Start);
+        case kSlotSelect:
+            return button(PadButton::Back);
+        case kSlotFaceBottom:
+            return button(PadButton::A);
+        case kSlotFaceRight:
+            return button(PadButton::B);
         case kSlotTriggerLeft:
             button(PadButton::LT);
             p.axes[size_t(PadAxis::TriggerLeft)] = held ? 1.f : 0.f;
@@ -62,15 +70,24 @@ void pad_slot_write(PadState& p, int slot, bool held) {
             button(PadButton::RT);
             p.axes[size_t(PadAxis::TriggerRight)] = held ? 1.f : 0.f;
             return;
-        case kSlotFaceLeft: return button(PadButton::X);
-        case kSlotFaceTop: return button(PadButton::Y);
-        case kSlotShoulderLeft: return button(PadButton::LB);
-        case kSlotShoulderRight: return button(PadButton::RB);
-        case kSlotRightStickUp: return axis(PadAxis::RightY, -1);
-        case kSlotRightStickLeft: return axis(PadAxis::RightX, -1);
-        case kSlotRightStickRight: return axis(PadAxis::RightX, 1);
-        case kSlotRightStickDown: return axis(PadAxis::RightY, 1);
-        default: return;  // the left stick is never rebound
+        case kSlotFaceLeft:
+            return button(PadButton::X);
+        case kSlotFaceTop:
+            return button(PadButton::Y);
+        case kSlotShoulderLeft:
+            return button(PadButton::LB);
+        case kSlotShoulderRight:
+            return button(PadButton::RB);
+        case kSlotRightStickUp:
+            return axis(PadAxis::RightY, -1);
+        case kSlotRightStickLeft:
+            return axis(PadAxis::RightX, -1);
+        case kSlotRightStickRight:
+            return axis(PadAxis::RightX, 1);
+        case kSlotRightStickDown:
+            return axis(PadAxis::RightY, 1);
+        default:
+            return;  // the left stick is never rebound
     }
 }
 
@@ -160,8 +177,8 @@ void bindings_draw(Game& g, Renderer& r) {
     if (!bar && s.reset_notice <= 0) return;
     const objLanguage* t = language_table(g);
     const View& v = g.world.view;
-    const std::string& text = t ? objLanguage::element(t->text_controls, bar ? 21 : 22)
-                                : std::string();
+    const std::string& text =
+        t ? objLanguage::element(t->text_controls, bar ? 21 : 22) : std::string();
     // A dark band across the top of the view inside the safe margin, the
     // words, and under them the bar filling toward the reset.
     const Colour keep_c = r.colour();
@@ -194,7 +211,8 @@ void bindings_draw(Game& g, Renderer& r) {
         r.draw_rectangle(left + 8, top + 21, left + 8 + span - 1, top + 25, false);
         r.set_colour(Colour(240, 160, 64));
         const double filled = std::floor(span * std::clamp(f, 0.0, 1.0));
-        if (filled > 0) r.draw_rectangle(left + 8, top + 21, left + 8 + filled - 1, top + 25, false);
+        if (filled > 0)
+            r.draw_rectangle(left + 8, top + 21, left + 8 + filled - 1, top + 25, false);
     }
     r.set_colour(keep_c);
     r.set_alpha(keep_a);

@@ -8,9 +8,9 @@ namespace zk {
 
 ZK_KIND_ROOT(objVibrationEmitter);
 
-const char* const kVibrationFiles[kRumblePatterns] = {
-    "vib_jump.bnvib", "vib_switchtoggle.bnvib", "vib_door.bnvib", "vib_damage.bnvib",
-    "vib_bossdead.bnvib"};
+const char* const kVibrationFiles[kRumblePatterns] = {"vib_jump.bnvib", "vib_switchtoggle.bnvib",
+                                                      "vib_door.bnvib", "vib_damage.bnvib",
+                                                      "vib_bossdead.bnvib"};
 
 // [SECTION] the file
 
@@ -53,11 +53,13 @@ bool vibration_parse(std::span<const uint8_t> b, VibrationPattern& out, std::str
     const unsigned rate = u16(b, 6);
     const uint64_t n = uint64_t(u16(b, 8)) | uint64_t(u16(b, 10)) << 16;
     if (rate == 0 || n == 0 || n > kVibrationMaxSamples) {
-        error = "rate " + std::to_string(rate) + " or sample count " + std::to_string(n) + " out of range";
+        error = "rate " + std::to_string(rate) + " or sample count " + std::to_string(n) +
+                " out of range";
         return false;
     }
     if (b.size() != kHeader + n * kSampleBytes) {
-        error = "size " + std::to_string(b.size()) + " does not hold " + std::to_string(n) + " samples";
+        error =
+            "size " + std::to_string(b.size()) + " does not hold " + std::to_string(n) + " samples";
         return false;
     }
     VibrationPattern p;
@@ -175,10 +177,9 @@ void objVibrationEmitter::on_timer(int n) {
 void objVibrationEmitter::vibration_play() {
     Game& g = game_of(*this);
     const std::vector<int>& handles = g.global.vibration;
-    const VibrationPattern* p =
-        vibeType >= 0 && vibeType < int(handles.size())
-            ? switch_vibration_pattern(g, handles[size_t(vibeType)])
-            : nullptr;
+    const VibrationPattern* p = vibeType >= 0 && vibeType < int(handles.size())
+                                    ? switch_vibration_pattern(g, handles[size_t(vibeType)])
+                                    : nullptr;
     // Nothing there, or nothing after this sample: done.
     if (!p || mPosition < 0 || mPosition + 1 >= int(p->samples.size())) {
         destroy();

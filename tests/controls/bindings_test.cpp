@@ -105,8 +105,7 @@ TEST(Bindings, TheyGoThroughThePreferencesFile) {
     Preferences p;
     ASSERT_EQ(bindings_set(p.bindings, false, kBindLeft, kA, false), BindRefusal::None);
     ASSERT_EQ(bindings_set(p.bindings, false, kBindRight, kD, false), BindRefusal::None);
-    ASSERT_EQ(bindings_set(p.bindings, true, kBindConfirm, kSlotFaceTop, false),
-              BindRefusal::None);
+    ASSERT_EQ(bindings_set(p.bindings, true, kBindConfirm, kSlotFaceTop, false), BindRefusal::None);
     const auto bytes = preferences_bytes(p);
     const std::string text(bytes.begin(), bytes.end());
     EXPECT_NE(text.find("key_left = a\n"), std::string::npos);
@@ -126,8 +125,8 @@ TEST(Bindings, OldAndDamagedFilesLoadSoundly) {
     InputBindings left_a = InputBindings::defaults();
     left_a.keys[kBindLeft] = kA;
     const FileCase cases[] = {
-        {"a file from before the bindings", "scaling = 1\nrumble = 0\n",
-         InputBindings::defaults(), 0},
+        {"a file from before the bindings", "scaling = 1\nrumble = 0\n", InputBindings::defaults(),
+         0},
         {"one binding", "key_left = a\n", left_a, 0},
         {"a bad key name keeps that default", "key_left = a\nkey_up = qwerty\n", left_a, 1},
         {"a bad pad name", "pad_left = dpsideways\n", InputBindings::defaults(), 1},

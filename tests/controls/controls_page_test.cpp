@@ -286,8 +286,8 @@ TEST_F(ControlsPage, EveryLineFitsInEachLanguage) {
     activate(p->button_keys[kBindLeft]);
     idle(2);
     EXPECT_EQ(p->capture_state, objSettingsControls::kWaitPress);
-    EXPECT_TRUE(write_png_file(testing::TempDir() + "/zk-controls-prompt.png",
-                               G().view_surface.image()));
+    EXPECT_TRUE(
+        write_png_file(testing::TempDir() + "/zk-controls-prompt.png", G().view_surface.image()));
     G().global.language = 0;
     language_set(G(), 0);
 }

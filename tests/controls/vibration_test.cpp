@@ -68,8 +68,18 @@ TEST(VibrationFile, DamagedFilesAreRefused) {
         {"half a header", cut(6)},
         {"another magic", with(0, 'X')},
         {"version 2", with(4, 2)},
-        {"rate 0", [&] { auto b = with(6, 0); b[7] = 0; return b; }()},
-        {"no samples", [&] { auto b = cut(12); b[8] = 0; return b; }()},
+        {"rate 0",
+         [&] {
+             auto b = with(6, 0);
+             b[7] = 0;
+             return b;
+         }()},
+        {"no samples",
+         [&] {
+             auto b = cut(12);
+             b[8] = 0;
+             return b;
+         }()},
         {"a sample short", cut(good.size() - 1)},
         {"a byte too many", longer},
         {"more samples than it holds", with(8, 200)},
@@ -138,10 +148,10 @@ TEST_F(ConsoleRumble, BootLoadsAllFiveAndSaysSo) {
     for (const std::string& l : lines)
         if (l.rfind("SampleA.bnvib loaded: ", 0) == 0 || l.rfind("vib :", 0) == 0)
             loaded.push_back(l);
-    EXPECT_EQ(loaded, (std::vector<std::string>{
-                          "SampleA.bnvib loaded: 0", "SampleA.bnvib loaded: 1",
-                          "SampleA.bnvib loaded: 2", "SampleA.bnvib loaded: 3",
-                          "SampleA.bnvib loaded: 4"}));
+    EXPECT_EQ(loaded,
+              (std::vector<std::string>{"SampleA.bnvib loaded: 0", "SampleA.bnvib loaded: 1",
+                                        "SampleA.bnvib loaded: 2", "SampleA.bnvib loaded: 3",
+                                        "SampleA.bnvib loaded: 4"}));
     EXPECT_EQ(g().global.vibration, (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
@@ -161,9 +171,9 @@ TEST_F(ConsoleRumble, TheCheckStopsAtTheFirstFileMissing) {
             l.rfind("vib : failed", 0) == 0)
             said.push_back(l);
     // Pattern 3 loaded, but the check stopped at 2; pattern 4 is never named.
-    EXPECT_EQ(said, (std::vector<std::string>{"Loading explosion.bnvib", "SampleA.bnvib loaded: 0",
-                                              "SampleA.bnvib loaded: 1",
-                                              "vib : failed to load! : 2"}));
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"Loading explosion.bnvib", "SampleA.bnvib loaded: 0",
+                                        "SampleA.bnvib loaded: 1", "vib : failed to load! : 2"}));
     EXPECT_EQ(g().global.vibration, (std::vector<int>{0, 1, -1, 2, -1}));
     // A pattern that did not load plays nothing.
     const size_t before = platform_->vibration_calls().size();
