@@ -167,6 +167,42 @@ TEST_F(ControlsPage, APadButtonChanged) {
     EXPECT_NE(preferences_text().find("pad_confirm = y\n"), std::string::npos);
 }
 
+// By touch: a tap on a cell makes it wait, a second tap gives up, and a
+// key pressed while it waits is bound. (A 1920 x 1080 display shows the
+// view three times over from x 528.)
+TEST_F(ControlsPage, ATapMakesACellWaitAndAnotherGivesUp) {
+    start();
+    activate(options()->button_controls);
+    auto* cell = button(page()->button_keys[kBindUp]);
+    ASSERT_NE(cell, nullptr);
+    const float tx = float(528 + (cell->x.get() + 20) * 3);
+    const float ty = float((cell->y.get() + 10) * 3);
+    auto tap = [&] {
+        InputFrame down;
+        down.touches[0] = {true, tx, ty};
+        down.mouse_x = tx;
+        down.mouse_y = ty;
+        down.mouse_left = true;
+        frame(down);
+        InputFrame up;
+        up.touches[0] = {false, tx, ty};
+        up.mouse_x = tx;
+        up.mouse_y = ty;
+        frame(up);
+        idle(2);
+    };
+    tap();
+    EXPECT_EQ(page()->capture_action, int(kBindUp));
+    EXPECT_EQ(page()->capture_state, objSettingsControls::kWaitPress);
+    tap();
+    EXPECT_EQ(page()->capture_state, objSettingsControls::kIdle);
+    EXPECT_EQ(G().preferences.bindings, InputBindings::defaults());
+    tap();
+    ASSERT_EQ(page()->capture_state, objSettingsControls::kWaitPress);
+    tap_code(87);  // W
+    EXPECT_EQ(G().preferences.bindings.keys[kBindUp], 87);
+}
+
 TEST_F(ControlsPage, RefusedChangesSayWhyAndChangeNothing) {
     struct Case {
         const char* what;
