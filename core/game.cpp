@@ -123,12 +123,27 @@ void Game::draw() {
     ViewDrawShift shift;
     world.broadcast(shift);
     const double state_x = world.view.x, state_y = world.view.y;
-    world.view.x += shift.dx;
-    world.view.y += shift.dy;
+    // What follows the view while it is drawn (the fixed buttons) is put
+    // back with it, so the picture never reaches the state.
+    struct Placed {
+        Instance* i;
+        double x, y;
+    };
+    std::vector<Placed> placed;
+    if (shift.dx != 0 || shift.dy != 0) {
+        for (const auto& i : world.all_instances())
+            placed.push_back({i.get(), double(i->x), double(i->y)});
+        world.view.x += shift.dx;
+        world.view.y += shift.dy;
+    }
     renderer.set_camera(world.view.x, world.view.y);
     world.draw_room(renderer);
     world.view.x = state_x;
     world.view.y = state_y;
+    for (const Placed& p : placed) {
+        if (double(p.i->x) != p.x) p.i->x = p.x;
+        if (double(p.i->y) != p.y) p.i->y = p.y;
+    }
     reset_draw_state();
     renderer.set_camera(0, 0);
     world.draw_display(renderer);

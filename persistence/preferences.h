@@ -1,9 +1,11 @@
 #pragma once
 // The player's preferences beyond the four settings config0.dat keeps: how
-// the picture is scaled and whether pads rumble. They change nothing in play
-// (a replay plays the same whatever they are), so they stay out of the
-// globals and the state dump, in a small text file of their own beside the
-// configuration:
+// the picture is scaled and whether pads rumble, the volumes, the assists
+// and the comforts. They change nothing in play by themselves (a replay plays
+// the same whatever they are), so they stay out of the globals and the state
+// dump, in a small text file of their own beside the configuration; a run
+// copies the assists into its own state when it starts (Globals::run_assist,
+// kept in its replay's header):
 //
 //     # Zarkenly preferences
 //     scaling = 0
@@ -12,6 +14,13 @@
 //     music_volume = 10
 //     effects_volume = 10
 //     key_left = left         (and the other key and pad bindings)
+//     game_speed = 100        the assists (state/assist.h)
+//     extra_hp = 0
+//     invincible = 0
+//     arc_preview = 0
+//     shake = 10              the comforts, which change only the picture
+//     reduced_flashes = 0
+//     large_captions = 0
 //
 // Unknown names and bad values are skipped and reported; whatever is not in
 // the file keeps its default, so a missing or damaged file is no harm.

@@ -212,6 +212,7 @@ std::vector<ArcPoint> objPlayer::predict_arc(int max_frames) {
 }
 
 void objPlayer::draw_arc_preview(Renderer& r) {
+    if (is_win) return;
     const std::vector<ArcPoint> arc = predict_arc(kArcFrames);
     if (arc.empty()) return;
     const Colour keep_c = r.colour();
@@ -221,7 +222,9 @@ void objPlayer::draw_arc_preview(Renderer& r) {
     // end; a bar where he will land.
     for (size_t i = kArcDotGap - 1; i < arc.size(); i += kArcDotGap) {
         const double px = std::floor(arc[i].x), py = std::floor(arc[i].y) - 1;
-        const double a = 0.9 - 0.5 * double(i) / double(arc.size());
+        // None over his own body, where they would only clutter him.
+        if (std::fabs(px - (x + 10)) < 10 && py > y - 32 && py < y + 2) continue;
+        const double a = 1.0 - 0.4 * double(i) / double(arc.size());
         r.set_alpha(a);
         r.set_colour(Colour(11, 10, 20));
         r.draw_rectangle(px - 1, py - 1, px + 2, py + 2, false);
@@ -230,7 +233,7 @@ void objPlayer::draw_arc_preview(Renderer& r) {
     }
     const ArcPoint& end = arc.back();
     const double ex = std::floor(end.x), ey = std::floor(end.y);
-    r.set_alpha(0.9);
+    r.set_alpha(1);
     r.set_colour(Colour(11, 10, 20));
     r.draw_rectangle(ex - 5, ey - 2, ex + 5, ey, false);
     r.set_colour(Colour(255, 216, 112));
@@ -536,7 +539,6 @@ void objPlayer::on_draw(Renderer& r) {
     const Globals& G = global_of(*this);
     const Sprite* body = sprite();
     if (!body) return;
-    if (G.run_assist.arc_preview && !is_win) draw_arc_preview(r);
     const Sprite& hand = skin(*this, G.player_skin_hand, "sprPlayerHand");
     const int shown = shown_frame();
     const double body_frame = shown + (is_hurt ? 2 : 0);

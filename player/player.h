@@ -111,6 +111,9 @@ class objPlayer : public Instance {
     static constexpr int kArcFrames = 180;
     static constexpr int kArcDotGap = 3;  // frames between two dots
     std::vector<ArcPoint> predict_arc(int max_frames = kArcFrames);
+    // The arc as a dotted line ending in a bar where he lands (the HUD
+    // draws it over the room's light).
+    void draw_arc_preview(Renderer& r);
 
     // The shown frame: 0, or 1 for the landing frame.
     int shown_frame() const { return int(image_index) & 1; }
@@ -120,7 +123,6 @@ class objPlayer : public Instance {
     // landing test; the wall he lands on, or null. `effects` makes the splash
     // and its sound (his step; the arc preview runs without them).
     Instance* motion_frame(int dir, bool effects, bool& in_water);
-    void draw_arc_preview(Renderer& r);
     void use_body_box();
     void publish_position();
     void land(Instance& contact, bool was_in_water);

@@ -5,7 +5,10 @@
 // the shake still moves the view in the game's state and draws its random
 // steps as ever, and only the drawn view is held back (core/camera.h's
 // ViewDrawShift), so a run plays the same whatever the player chose.
+#include <string>
+
 #include "core/game.h"
+#include "core/localisation/language_table.h"
 
 namespace zk {
 
@@ -28,6 +31,17 @@ inline double comfort_shake(const Game& g) {
 
 inline bool comfort_large_captions(const Game& g) {
     return g.preferences.large_captions != 0;
+}
+
+// The mark an assisted run shows in its results and beside its time
+// ("ASSIST" in the player's language, for his language's font); "" for a
+// run without help.
+inline std::string run_assist_mark(Game& g) {
+    if (!g.global.run_assist.any()) return {};
+    const objLanguage* t = language_table(g);
+    constexpr int kMark = 8;  // text_assist's last element
+    const std::string mark = t ? objLanguage::element(t->text_assist, kMark) : std::string();
+    return mark.empty() ? "ASSIST" : mark;
 }
 
 }  // namespace zk

@@ -73,6 +73,7 @@ constexpr LanguageField kFields[] = {
     {"text_option_vsync", 1, false, K::Text},
     {"text_option_music_volume", 1, false, K::Text},
     {"text_option_effects_volume", 1, false, K::Text},
+    {"text_assist", 9, true, K::Text},
     {"text_title_touch_start", 1, false, K::Text},
     {"text_title_press_start", 1, false, K::Text},
     {"text_title_credit", 1, false, K::Text},

@@ -94,7 +94,10 @@ class objLanguage : public Instance {
     std::string text_option_vsync;                      // {0}: on or off
     std::string text_option_music_volume;               // {0}: percent
     std::string text_option_effects_volume;             // {0}: percent
-    std::vector<std::string> text_credits;              // 11 lines
+    // The assist page (frontend/settings/assist_page.h): its title, its
+    // captions and the mark of an assisted run.
+    std::vector<std::string> text_assist;   // 9
+    std::vector<std::string> text_credits;  // 11 lines
     // The title screen: its start prompt ({0}: the button's name) and the
     // credit line.
     std::string text_title_touch_start;
@@ -129,7 +132,7 @@ class objLanguage : public Instance {
               text_notice_backup_loaded, text_notice_progress_left, text_notice_save_failed,
               text_notice_saving_off, text_setting_options, text_setting_credits,
               text_option_scaling, text_option_scaling_mode, text_option_rumble, text_credits,
-              text_option_vsync, text_option_music_volume, text_option_effects_volume,
+              text_option_vsync, text_option_music_volume, text_option_effects_volume, text_assist,
               text_title_touch_start, text_title_press_start, text_title_credit,
               text_achievement_unlocked, text_achievement_name, text_controls,
               text_room_being_built);

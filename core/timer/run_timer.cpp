@@ -269,7 +269,10 @@ void RunTimer::store(Game& g) {
     if (!can_write(g) || playing_back(g)) return;
     std::ostringstream last;
     last << "# The last run: floor " << floor_id_ << ", " << ending_ << ", " << frames_
-         << " frames (" << run_time_text(frames_) << ")\n# KIND FRAME NAME\n";
+         << " frames (" << run_time_text(frames_) << ")\n";
+    // A helped run says so; it set no best.
+    if (assist_.any()) last << "# assisted: " << run_assist_summary(assist_) << "\n";
+    last << "# KIND FRAME NAME\n";
     for (const RunSplit& s : splits_)
         last << split_kind_name(s.kind) << " " << s.frame << " " << s.name << "\n";
     write_text(g, kLastRunFile, last.str());
@@ -315,6 +318,8 @@ void RunTimer::run_started(Game& g) {
     in_run_room_ = false;
     room_ = g.world.room();
     last_best_ = false;
+    // game_start makes the preferences' assists the run's right after this.
+    assist_ = run_assist_of(g.preferences);
     ending_.clear();
     frames_ = 0;
     splits_.clear();
@@ -345,7 +350,8 @@ void RunTimer::run_ended(Game& g, const std::string& reason) {
         feed(g, "setgametime " + run_time_feed_text(base + frames_));
         feed(g, "split");
         auto it = bests_.floors.find(floor_id_);
-        if (!playing_back(g) && (it == bests_.floors.end() || frames_ < it->second.frames)) {
+        if (!playing_back(g) && !assist_.any() &&
+            (it == bests_.floors.end() || frames_ < it->second.frames)) {
             bests_.floors[floor_id_] = FloorBest{uint32_t(frames_), splits_};
             last_best_ = true;
         }
@@ -354,7 +360,8 @@ void RunTimer::run_ended(Game& g, const std::string& reason) {
         uint64_t& story = bests_.story_slots[slot_];
         story += frames_;
         if (reason == "clear" && last_story_floor_) {
-            if (bests_.story == 0 || story < bests_.story) bests_.story = uint32_t(story);
+            if (!assist_.any() && (bests_.story == 0 || story < bests_.story))
+                bests_.story = uint32_t(story);
             bests_.story_slots.erase(slot_);
         }
     }

@@ -103,6 +103,10 @@ class RunTimer {
     int floor_id() const { return floor_id_; }
     // The finished run that set a floor's best (false until one does).
     bool last_run_was_best() const { return last_best_; }
+    // The run was started with assists (state/assist.h): its splits say so
+    // and it never sets a best.
+    bool assisted() const { return assist_.any(); }
+    const RunAssist& assist() const { return assist_; }
 
     // --- options, bests and the feed
     const RunTimerOptions& options(Game& g);
@@ -128,6 +132,7 @@ class RunTimer {
     bool in_run_room_ = false;  // the room being played is one of the run's
     bool store_pending_ = false;
     bool last_best_ = false;
+    RunAssist assist_;
     std::string ending_;
     uint64_t frames_ = 0;
     int floor_id_ = -1;

@@ -14,6 +14,7 @@
 #include "core/services.h"
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
+#include "frontend/draw/assist_mark.h"
 #include "frontend/draw/text_shadowed.h"
 #include "frontend/widgets/panel.h"
 #include "frontend/widgets/ui_input.h"
@@ -188,6 +189,8 @@ void objGameOverChallenge::on_draw(Renderer& r) {
     r.set_colour(kYellow);
     r.draw_text(cx, cy - 41, "Final Result");
     r.set_colour(kWhite);
+    // A run played with help says so over its result.
+    draw_run_assist_mark(g, r, cx, cy - 58);
     const double y0 = cy - 17;
     const char* labels[kRows] = {"Score", "Max combo bonus", "Floor bonus"};
     for (int i = 0; i < kRows; ++i) {

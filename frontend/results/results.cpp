@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "frontend/draw/assist_mark.h"
 #include "frontend/widgets/panel.h"
 #include "frontend/widgets/ui_input.h"
 #include "play/results/game_over.h"
@@ -68,6 +69,8 @@ void objStageClear::on_draw(Renderer& r) {
     r.draw_sprite_ext(g.sprites.get("sprStageClear"), image_index, v.x + v.width / 2.0,
                       v.y + v.height / 2.0, 1, 1, 0, kWhite, white);
     r.reset_shader();
+    // A clear made with help says so under its banner.
+    if (white <= 0) draw_run_assist_mark(g, r, v.x + v.width / 2.0, v.y + v.height / 2.0 + 34);
 }
 
 // [SECTION] The game-over pop-up

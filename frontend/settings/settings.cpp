@@ -12,6 +12,7 @@
 #include "core/localisation/language_table.h"
 #include "frontend/draw/text_shadowed.h"
 #include "frontend/menu/screens.h"
+#include "frontend/settings/assist_page.h"
 #include "frontend/settings/controls_page.h"
 #include "frontend/widgets/panel.h"
 #include "frontend/widgets/ui_input.h"
@@ -351,6 +352,15 @@ void objSettingsOptions::on_create() {
             b->navigate_up = chain.size() > 1 ? chain[chain.size() - 2] : kNoone;
     }
     focus(w, chain.front());
+    // The assist page's button sits on the right of Back.
+    button_assist =
+        button_native_create(*this, true, cx + objSettings::kBackWidth / 2 + objSettings::kSideGap,
+                             window_top() + window_height() + 6, objSettings::kSideWidth,
+                             objSettings::kBackHeight, "")
+            ->id;
+    button_navigate_set_horizontal(w, {button_back, button_assist});
+    if (auto* b = w.find_as<objButtonParent>(button_assist))
+        b->navigate_up = chain.size() > 1 ? chain[chain.size() - 2] : kNoone;
     options_refresh_captions();
 }
 
@@ -378,6 +388,7 @@ void objSettingsOptions::options_refresh_captions() {
                 string_variable(t->text_option_music_volume, p.music_volume * 10));
     set_caption(w, button_effects_volume,
                 string_variable(t->text_option_effects_volume, p.effects_volume * 10));
+    set_caption(w, button_assist, objLanguage::element(t->text_assist, 0));
     set_caption(w, button_back, t->text_back);
     set_caption(w, button_controls, objLanguage::element(t->text_controls, 0));
 }
@@ -388,6 +399,12 @@ void objSettingsOptions::on_button_pressed(ButtonPressed& m) {
     Game& g = game_of(*this);
     World& w = *world;
     Preferences& p = g.preferences;
+    if (last_button == button_assist) {
+        const int d = depth;
+        destroy();
+        assist_page_open(w, d);
+        return;
+    }
     if (last_button == button_back) {
         const int d = depth;
         destroy();
@@ -558,6 +575,14 @@ InstanceId settings_options_open(World& w, int depth, bool focus_controls) {
 
 InstanceId open_settings(World& w, int depth, bool focus_tutorial) {
     return settings_open(w, depth, focus_tutorial ? SettingsFocus::Tutorial : SettingsFocus::First);
+}
+
+InstanceId settings_options_return_from_assist(World& w, int depth) {
+    objSettingsOptions* s = w.create<objSettingsOptions>(0, 0);
+    if (!s) return kNoone;
+    move_to_depth(w, *s, depth);
+    focus(w, s->button_assist);
+    return s->id;
 }
 
 }  // namespace zk

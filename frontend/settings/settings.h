@@ -33,6 +33,10 @@ int settings_next_screen_mode(int mode, int display_height);
 // The largest window factor the settings offer on that display (0: none).
 int settings_largest_screen_mode(int display_height);
 
+// Opens the Options page at `depth`, the focus on its Assist button (coming
+// back from the assist page).
+InstanceId settings_options_return_from_assist(World& w, int depth);
+
 // [SECTION] objSettings
 
 class objSettings : public Instance {
@@ -87,6 +91,7 @@ class objSettingsOptions : public Instance {
     int button_scaling = kNoone;  // desktop
     int button_vsync = kNoone;    // desktop
     int button_rumble = kNoone;   // not on phones
+    int button_assist = kNoone;   // on the right of Back: the assist page
     int button_music_volume = kNoone;
     int button_effects_volume = kNoone;
     int button_back = kNoone;

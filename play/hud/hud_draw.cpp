@@ -13,6 +13,7 @@
 #include "play/hud/hud.h"
 #include "play/hud/hud_layout.h"
 #include "play/hud/hud_math.h"
+#include "player/player.h"
 
 namespace zk {
 
@@ -44,6 +45,10 @@ void objUI::on_draw(Renderer& r) {
     const Globals& gl = g.global;
     const View& v = world->view;
 
+    // The landing-arc preview over the room's light, so it reads in the
+    // darkest room.
+    if (gl.run_assist.arc_preview)
+        if (objPlayer* hero = world->first<objPlayer>()) hero->draw_arc_preview(r);
     draw_door_arrows(r);
     // The run's time stays in full while the HUD fades: a clear's time is
     // read on its picture.

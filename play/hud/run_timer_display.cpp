@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/display/comfort.h"
+#include "core/localisation/fonts.h"
 #include "core/timer/run_timer.h"
 #include "enemies/enemy_base.h"
 #include "engine/core/world.h"
@@ -78,6 +80,14 @@ void objUI::draw_run_timer(Renderer& r, double centre, double top) {
     if (run_timer_last_delta(g, t, delta, at) && t.frames() < uint64_t(at) + kDeltaFrames) {
         const std::string text = (delta < 0 ? "-" : "+") + run_time_text(uint64_t(std::abs(delta)));
         shadowed(x, y + 10, text, delta < 0 ? kAhead : kBehind);
+    }
+    // A run with help is no run to race: its time says so.
+    if (t.assisted()) {
+        const std::string mark = run_assist_mark(g);
+        r.set_font(&language_font(g));
+        r.set_valign(VAlign::Top);
+        shadowed(x, y + 20, mark, Colour(255, 216, 112));
+        r.set_font(font);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/floors/floor_registry.h"
 #include "core/game.h"
 #include "core/game_flow/game_flow.h"
+#include "engine/core/view_size.h"
 #include "persistence/preferences.h"
 #include "platform/headless/headless_platform.h"
 #include "tests/support/headless_game.h"
@@ -13,10 +14,16 @@
 namespace zk {
 
 struct AssistGame {
-    static HeadlessConfig config(int runtime, uint64_t seed) {
+    static HeadlessConfig config(int runtime, uint64_t seed, const std::string& save_dir) {
         HeadlessConfig c;
+        c.save_dir = save_dir;
         c.runtime_type = runtime;
         c.seed = seed;
+        // A phone's display is the view itself, so touches land in view px.
+        if (runtime == kRuntimePhone) {
+            c.display_width = kViewWidth;
+            c.display_height = kViewHeight;
+        }
         return c;
     }
     static GameOptions options(uint64_t seed) {
@@ -24,8 +31,11 @@ struct AssistGame {
         o.seed = seed;
         return o;
     }
-    explicit AssistGame(const std::string& prefs, int runtime = kRuntimeDesktop, uint64_t seed = 1)
-        : platform(config(runtime, seed)), game(init_platform(platform, prefs), options(seed)) {
+    // save_dir "": the files live in memory.
+    explicit AssistGame(const std::string& prefs, int runtime = kRuntimeDesktop, uint64_t seed = 1,
+                        const std::string& save_dir = "")
+        : platform(config(runtime, seed, save_dir)),
+          game(init_platform(platform, prefs), options(seed)) {
         booted = test::boot(game);
     }
     // Starts floor `id` at once, as zarkenly-sim --floor does.

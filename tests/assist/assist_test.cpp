@@ -4,7 +4,11 @@
 // its replay, and the replay of an assisted run played back.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,6 +20,7 @@
 #include "core/replay/playback.h"
 #include "core/replay/recorder.h"
 #include "core/replay/replay.h"
+#include "core/timer/run_timer.h"
 #include "persistence/preferences.h"
 #include "persistence/save_format.h"
 #include "persistence/save_system.h"
@@ -297,6 +302,44 @@ TEST(AssistReplay, AnAssistedRunPlaysBackAndAHeaderThatHidesItsHelpsDoesNot) {
         r.header.assist = RunAssist{};
         const std::string why = play_back(replay_write(r));
         EXPECT_NE(why.find("no longer matches"), std::string::npos) << why;
+    }
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// [SECTION] the splits
+
+TEST(AssistSplits, AnAssistedClearIsMarkedInItsSplitsAndSetsNoBest) {
+    for (const bool helped : {false, true}) {
+        SCOPED_TRACE(helped ? "helped" : "unhelped");
+        const std::string dir =
+            (std::filesystem::temp_directory_path() /
+             ("zk-assist-splits-" + std::to_string(::getpid()) + (helped ? "-h" : "-u")))
+                .string();
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        {
+            AssistGame a(helped ? "game_speed = 70\nextra_hp = 1\n" : "", kRuntimeDesktop, 1, dir);
+            ASSERT_TRUE(a.booted);
+            a.start_floor(101);
+            a.run(120);
+            RunTimer& t = run_timer(a.game);
+            EXPECT_EQ(t.assisted(), helped);
+            // The floor's clear, as stage_clear reports it.
+            replay_run_ended(a.game, "clear");
+            a.run(2);
+            EXPECT_EQ(t.bests(a.game).floors.count(101), helped ? 0u : 1u);
+        }
+        std::ifstream in(dir + "/splits/last-run.txt");
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.find("# assisted: speed 70%, +1 hp") != std::string::npos, helped) << text;
+        std::filesystem::remove_all(dir);
     }
 }
 
