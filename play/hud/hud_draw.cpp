@@ -132,7 +132,7 @@ void objUI::draw_room_strip(Renderer& r, double centre, double bottom) {
     if (font && f < int(gl.floor_caption.size())) {
         r.set_colour(kWhite);
         if (large)
-            r.draw_text_transformed(std::round(centre), bottom - 8, gl.floor_caption[size_t(f)], 2,
+            r.draw_text_transformed(std::round(centre), bottom - 3, gl.floor_caption[size_t(f)], 2,
                                     2, 0);
         else
             r.draw_text(std::round(centre), bottom - 5, gl.floor_caption[size_t(f)]);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -202,6 +203,47 @@ TEST(ReducedFlashes, ARoomClearNeverTurnsTheViewWhite) {
     // The bound: a dimmed flash over the lit room stays under 0.4.
     EXPECT_LT(reduced, 0.4) << "brightest frame " << reduced;
     EXPECT_GT(reduced, 0.0);
+}
+
+// [SECTION] large captions
+
+TEST(LargeCaptions, TheHudsCaptionsGrowAndNothingElseChanges) {
+    std::vector<Image> shots;
+    std::vector<std::string> states;
+    for (const bool large : {false, true}) {
+        AssistGame a(large ? "large_captions = 1\n" : "");
+        ASSERT_TRUE(a.booted);
+        start_first_room(a);
+        a.run(90);
+        shots.push_back(a.game.view_surface.image());
+        states.push_back(dump(a.game));
+    }
+    EXPECT_EQ(states[0], states[1]) << "a comfort changed the play";
+    const Image& small = shots[0];
+    const Image& big = shots[1];
+    ASSERT_EQ(small.w, big.w);
+    ASSERT_EQ(small.h, big.h);
+    // Only the foot of the view, where the strip and the caption are, may
+    // differ; there the floor caption's letters stand twice as tall.
+    const int foot = small.h - 70;
+    for (int y = 0; y < foot; ++y)
+        for (int x = 0; x < small.w; ++x)
+            ASSERT_EQ(std::memcmp(small.at(x, y), big.at(x, y), 4), 0) << x << "," << y;
+    // Rows of light letters under the strip, about the view's centre line.
+    auto caption_rows = [&](const Image& im) {
+        int rows = 0;
+        for (int y = im.h - 25; y < im.h; ++y) {
+            bool lit = false;
+            for (int x = im.w / 2 - 20; x < im.w / 2 + 20; ++x) {
+                const uint8_t* p = im.at(x, y);
+                lit = lit || p[0] + p[1] + p[2] > 450;
+            }
+            rows += lit;
+        }
+        return rows;
+    };
+    EXPECT_GE(caption_rows(small), 4);
+    EXPECT_GE(caption_rows(big), 2 * caption_rows(small) - 1);
 }
 
 }  // namespace
