@@ -26,6 +26,7 @@
 #include "engine/render/utf8.h"
 #include "frontend/ending/cutscene.h"
 #include "frontend/ending/ending.h"
+#include "frontend/menu/title.h"
 #include "frontend/results/challenge.h"
 #include "frontend/transitions/transitions.h"
 #include "platform/headless/headless_platform.h"
@@ -349,7 +350,7 @@ TEST_F(Cutscenes, AChallengeRunEndsOnItsResult200FramesIntoTheEnding) {
     EXPECT_EQ(w().first<objEndingTower>()->is_fading, 0);
 }
 
-TEST_F(Cutscenes, AStoryEndingFadesFromFrame320IntoTheStaffRoll) {
+TEST_F(Cutscenes, AStoryEndingFadesFromFrame320IntoTheStaffRollAndOnToTheTitle) {
     w().room_goto(g().room_index("rmEnding"));
     run(1);
     objEndingTower* e = w().first<objEndingTower>();
@@ -366,8 +367,13 @@ TEST_F(Cutscenes, AStoryEndingFadesFromFrame320IntoTheStaffRoll) {
     EXPECT_EQ(e->is_fading, 1);
     run(290);
     EXPECT_EQ(w().room_name(), "rmEnding");
-    EXPECT_TRUE(run_until_room("rmStaffRoll", 20)) << "about 300 frames of fading";
+    ASSERT_TRUE(run_until_room("rmStaffRoll", 20)) << "about 300 frames of fading";
     EXPECT_EQ(w().first<objGameOverChallenge>(), nullptr);
+    // And on through the roll to the title.
+    G().last_menu_state = 0;
+    ASSERT_TRUE(run_until_room("rmMenu", 5672 + kDoorsFrames + 2));
+    run(1);
+    EXPECT_NE(w().first<objTitle>(), nullptr);
 }
 
 // [SECTION] The staff roll
