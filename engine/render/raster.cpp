@@ -147,9 +147,11 @@ inline float corner_fraction(double u, double n) {
         texel[3] = 255;
         return;
     }
-    uint64_t a00 = uint64_t(w00) * t00[3], a10 = uint64_t(w10) * t10[3];
-    uint64_t a01 = uint64_t(w01) * t01[3], a11 = uint64_t(w11) * t11[3];
-    uint64_t at = a00 + a10 + a01 + a11;
+    // The weights sum to 65536, so at <= 65536 x 255 and every sum below
+    // stays under 2^32: 32-bit division gives the same quotients, faster.
+    uint32_t a00 = uint32_t(w00) * t00[3], a10 = uint32_t(w10) * t10[3];
+    uint32_t a01 = uint32_t(w01) * t01[3], a11 = uint32_t(w11) * t11[3];
+    uint32_t at = a00 + a10 + a01 + a11;
     if (at == 0) {
         texel[0] = texel[1] = texel[2] = texel[3] = 0;
         return;
