@@ -341,7 +341,9 @@ TEST(Pause, EveryKindOfPlayIsFrozenOrHoldsStillByItself) {
         // the rising spike floor looks for the holder itself
         "objBottomSpike",
         // after play has ended (no pause button then)
-        "objPlayerStand"};
+        "objPlayerStand",
+        // the final boss's fall, after play has ended
+        "objLastBossFade"};
     KindRegistry::global().finalize();
     const std::regex reg(R"(ZK_KIND(?:_ROOT)?\((\w+))");
     int seen = 0;
