@@ -136,19 +136,19 @@ void objEndingTower::on_draw(Renderer& r) {
 // [SECTION] The staff roll
 
 const std::vector<StaffRollSection>& staff_roll_sections() {
-    // The names of the people who made the game; the fonts' authors close
-    // the roll (their licences travel with the game in share/doc).
+    // Who made the game and how; the fonts' authors close the roll (their licences travel with the
+    // game in share/doc).
     static const std::vector<StaffRollSection> sections = {
         {"Team Zarkenly", "", 32, 48},
-        {"Designer", "Hana Ridley", 48, 64},
-        {"Programmer", "Tomas Ekberg\nJae-won Park", 64, 80},
-        {"Artist", "Lucia Ferro\nMina Sato\nOwen Blake", 80, 96},
-        {"Level Designer", "Ines Marlow", 96, 112},
-        {"Cover Illustrator", "Yuki Arai", 112, 128},
-        {"Composer", "Dario Venn", 128, 144},
-        {"English Translator", "Claire Dunmore", 144, 160},
-        {"Japanese Translator", "Kenji Morita", 160, 176},
-        {"Tester", "Sora Kim\nBen Adler", 176, 192},
+        {"Game Design", "Team Zarkenly", 48, 64},
+        {"Programming", "Team Zarkenly\nEngine, game and tools", 64, 80},
+        {"Pixel Art", "Team Zarkenly\nDrawn by our own generators", 80, 96},
+        {"Level Design", "Team Zarkenly\nEvery room proven clearable", 96, 112},
+        {"Cutscene Pictures", "Team Zarkenly", 112, 128},
+        {"Music and Sound", "Team Zarkenly\nSynthesised from text", 128, 144},
+        {"English and Korean Text", "Team Zarkenly", 144, 160},
+        {"Japanese Text", "Team Zarkenly", 160, 176},
+        {"Testing", "Team Zarkenly\nand the room validator", 176, 192},
         {"Special Thanks",
          "Kim Jeong-Hwan: Baekmuk fonts\nYasuyuki Furukawa and the\n/efont/ Project: Shinonome "
          "fonts",
