@@ -130,12 +130,14 @@ TEST(GameSpeed, SoundIsStretchedToTheLongerFramesWithoutGapsOrJumps) {
 
 // Through the headless platform: the preference reaches the step clock at
 // boot, the game runs that share of its frames, and every frame is the one
-// it would be at full speed.
+// it would be at full speed. The run's own record of its speed (its
+// run_assist, which marks it) is the one thing that differs.
 TEST(GameSpeed, HalfSpeedRunsThirtyFramesASecondOfTheSameStates) {
     auto dumps = [](int speed, int seconds, int& frames) {
         AssistGame a(speed == 100 ? "" : "game_speed = " + std::to_string(speed) + "\n");
         EXPECT_TRUE(a.booted);
         EXPECT_EQ(a.platform.game_speed(), speed);
+        a.start_floor(101);
         std::vector<std::string> out;
         frames = 0;
         for (int s = 0; s < seconds * 10; ++s) {
@@ -143,6 +145,8 @@ TEST(GameSpeed, HalfSpeedRunsThirtyFramesASecondOfTheSameStates) {
                 const FrameOutput o = a.game.frame(in);
                 nlohmann::json j;
                 a.game.dump_state(j);
+                EXPECT_EQ(j["globals"]["run_assist"]["game_speed"], speed);
+                j["globals"].erase("run_assist");
                 out.push_back(j.dump());
                 return o;
             });

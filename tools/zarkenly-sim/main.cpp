@@ -30,6 +30,9 @@ namespace {
 const char* kUsage =
     "usage: zarkenly-sim [options]\n"
     "  --frames N            run N frames, then exit 0\n"
+    "  --seconds S           instead: S seconds of a 60 Hz display's time at the game speed\n"
+    "                        the preferences set (the step clock runs fewer frames a second\n"
+    "                        below 100 %); prints the frames run\n"
     "  --seed N              seed of the random generator (default 1)\n"
     "  --platform P          desktop | phone | switch | other (default desktop)\n"
     "  --display WxH         display size in pixels (default 1920x1080)\n"
@@ -198,6 +201,7 @@ void write_text(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
     uint64_t frames = 0;
     bool frames_given = false;
+    uint64_t seconds = 0;  // with --seconds: real time played, s
     zk::HeadlessConfig cfg;
     std::string input_path, floor_arg, room_arg, audio_path, sound_arg, save_dir;
     std::string rumble_path;
@@ -228,6 +232,10 @@ int main(int argc, char** argv) {
             std::string v = value();
             if (!parse_u64(v, frames)) fail("--frames wants a whole number, got '" + v + "'");
             frames_given = true;
+        } else if (a == "--seconds") {
+            std::string v = value();
+            if (!parse_u64(v, seconds) || seconds == 0)
+                fail("--seconds wants a whole number above 0, got '" + v + "'");
         } else if (a == "--seed") {
             platform_given = true;
             std::string v = value();
@@ -590,6 +598,19 @@ int main(int argc, char** argv) {
             after_frame(f);
             if (frames_given && f + 1 >= frames) break;
         }
+    } else if (seconds > 0) {
+        // The desktop's loop on simulated time: each refresh runs the frames
+        // the step clock owes at the game speed.
+        uint64_t f = 0;
+        for (uint64_t r = 0; r < seconds * 60 && !platform.quit_requested(); ++r)
+            platform.run_real_time(1.0 / 60, [&](const zk::InputFrame& in) {
+                session.before_frame();
+                const zk::FrameOutput out = game.frame(in);
+                show_log();
+                after_frame(f++);
+                return out;
+            });
+        std::printf("frames %llu\n", (unsigned long long)f);
     } else {
         bool daily_ready = false;
         for (uint64_t f = 0; f < frames; ++f) {
