@@ -77,7 +77,10 @@ void ReplayRecorder::run_started(Game& g, int fade) {
     next_seed_ = 0;
     h.rng_state = g.world.rng.state();
     h.rng_stream = g.world.rng.stream();
-    h.start_frame = g.frames_run();
+    // Started inside a frame (a menu's button in its step), the run's first
+    // frame is the next one: the number playback gives its first frame.
+    const bool inside_frame = *g.world.current_phase() != '\0';
+    h.start_frame = g.frames_run() + (inside_frame ? 1 : 0);
     h.start_world_frame = g.world.frame_number();
     {
         // The id the next instance gets is only seen through a snapshot.
@@ -103,6 +106,7 @@ void ReplayRecorder::run_started(Game& g, int fade) {
     // game_start makes them the run's right after this.
     h.assist = run_assist_of(g.preferences);
     menu_room_ = g.room_index("rmMenu");
+    left_menu_ = false;
     active_ = true;
 }
 
@@ -124,7 +128,12 @@ void ReplayRecorder::after_frame(Game& g) {
     const uint32_t f = stream_.frames() - 1;
     if (f % replay_.checkpoint_interval == 0)
         replay_.checkpoints.push_back({f, replay_state_hash(g)});
-    if (ending_.empty() && menu_room_ >= 0 && g.world.room() == menu_room_) ending_ = "exit";
+    // A run started from the menu plays its first frames there, under the
+    // closing doors: only coming back to the menu once it has left ends it.
+    if (g.world.room() != menu_room_)
+        left_menu_ = true;
+    else if (ending_.empty() && menu_room_ >= 0 && left_menu_)
+        ending_ = "exit";
     if (!ending_.empty()) finish(g, ending_);
 }
 

@@ -74,6 +74,7 @@ class ReplayRecorder {
     ReplayInputStream stream_;
     std::string ending_;
     int menu_room_ = -1;
+    bool left_menu_ = false;  // the run has been in a room other than the menu
     std::vector<uint8_t> last_bytes_;
     std::string last_path_;
     uint64_t runs_finished_ = 0;

@@ -36,7 +36,7 @@ struct ReplayHeader {
     uint64_t seed = 0;  // the game's random seed when it was made
     // The world's random generator at the run's start.
     uint64_t rng_state = 0, rng_stream = 0;
-    uint64_t start_frame = 0;        // Game::frames_run() at the start
+    uint64_t start_frame = 0;        // Game::frames_run() on the run's first frame
     uint64_t start_world_frame = 0;  // the world's frame number at the start
     int32_t start_next_id = 0;       // the id the next instance gets
     int32_t floor_id = -1;           // -1: a game without a floor
