@@ -9,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_bank.h"
 #include "physics/terrain.h"
+#include "stage/sky_backdrop.h"
 
 namespace zk {
 
@@ -67,7 +68,10 @@ void objTileLayer::paint(const RoomDef& room, const SpriteBank& sprites) {
         if (k == floor_kind) is_floor[static_cast<unsigned char>(sym)] = 1;
     }
 
-    const Sprite* back = tile_sprite(sprites, "sprBack", tileset);
+    // Under an open sky the empty cells stay clear for the sky behind.
+    const Sprite* back = world && world->count<objSkyBackdrop>() > 0
+                             ? nullptr
+                             : tile_sprite(sprites, "sprBack", tileset);
     const Sprite* wall = tile_sprite(sprites, "sprWall", tileset);
     const Sprite* floor = tile_sprite(sprites, "sprFloor", tileset);
     int cols = (room.width + kCellSize - 1) / kCellSize;

@@ -23,6 +23,8 @@ class objTileLayer : public Instance {
     // Paints the layer for a room with the given sprites.
     void paint(const RoomDef& room, const SpriteBank& sprites);
     int tileset = 1;
+    // Every pixel of the painted layer is opaque (no open sky behind it).
+    bool opaque() const { return opaque_; }
 
   private:
     // Static art from the room's [decoration] list, over the back wall and

@@ -331,8 +331,8 @@ TEST(Pause, EveryKindOfPlayIsFrozenOrHoldsStillByItself) {
         // terrain and markers that never change by themselves
         "objSolidParent", "objWall", "objFloor", "objBreakableWall", "objColourWallP",
         "objBlueWall", "objYellowWall", "objGreenWall", "objEndMarker", "objReverseMarker",
-        "objTileLayer", "objRailHorizontal", "objBossArenaEdge", "objSpike", "objSpike2",
-        "objBottomSpikeStop", "objArenaView",
+        "objTileLayer", "objSkyBackdrop", "objRailHorizontal", "objBossArenaEdge", "objSpike",
+        "objSpike2", "objBottomSpikeStop", "objArenaView",
         // triggers that act only when the (frozen) hero touches them
         "objCoreTrigger", "objSecretTrigger", "objGunTrigger", "objGunTrigger2", "objCowLevelKey",
         "objFountain", "objSign", "objStandInSign",

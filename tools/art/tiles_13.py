@@ -300,6 +300,82 @@ def deco13():
                         stars_mark()]
 
 
+# [SECTION] the sky behind the rooftop ----------------------------------------
+SKY_W, SKY_H = 288, 360
+
+
+def sky_far():
+    """The far sky, one view's size, repeating both ways: deep violet-blue
+    with a faint band of the galaxy across it, dim and bright stars, and the
+    moon with its dark seas. Flat bands of colour, no smooth gradient."""
+    rnd = A.rng(1313)
+    img = A.canvas(SKY_W, SKY_H)
+    A.rect(img, 0, 0, SKY_W - 1, SKY_H - 1, "p")
+    # The band: a diagonal strip a little lighter, its edge dithered.
+    for y in range(SKY_H):
+        for x in range(SKY_W):
+            d = int((x - 0.8 * y) % SKY_W + SKY_W) % SKY_W
+            if 60 <= d < 130 or (d in (58, 132) and (x + y) % 2 == 0):
+                A.put(img, x, y, "q")
+            if 82 <= d < 104 and (x * 3 + y) % 7 == 0:
+                A.put(img, x, y, "v")
+    # Stars: many dim points, fewer bright ones with a cross.
+    for _ in range(260):
+        x, y = int(rnd.integers(0, SKY_W)), int(rnd.integers(0, SKY_H))
+        A.put(img, x, y, "3" if rnd.random() < 0.6 else "5")
+    for _ in range(22):
+        x, y = int(rnd.integers(2, SKY_W - 2)), int(rnd.integers(2, SKY_H - 2))
+        A.put(img, x, y, "W")
+        for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            A.put(img, x + dx, y + dy, "6")
+    # The moon, high on the right, with its seas and a dark rim.
+    cx, cy, r = 212, 62, 17
+    A.disc(img, cx, cy, r + 1, "4")
+    A.disc(img, cx, cy, r, "7")
+    for (sx, sy, sr) in ((-6, -4, 5), (5, 3, 4), (-2, 8, 3), (7, -8, 2)):
+        A.disc(img, cx + sx, cy + sy, sr, "6")
+    return img
+
+
+def sky_near():
+    """The castle's other towers far below, one view wide and repeating
+    across: flat dark spires and roofs against the sky (clear above), a few
+    lit windows, the nearest ridge darkest."""
+    rnd = A.rng(1314)
+    img = A.canvas(SKY_W, SKY_H)
+    base = SKY_H - 1
+    # Far ridge of roofs.
+    x = 0
+    while x < SKY_W:
+        w = int(rnd.integers(14, 34))
+        top = base - int(rnd.integers(40, 70))
+        A.rect(img, x, top, min(SKY_W - 1, x + w), base, "2")
+        # a pointed roof
+        for i in range(w // 2 + 1):
+            A.hline(img, max(0, x + i), min(SKY_W - 1, x + w - i), top - i // 1 - 1, "2")
+        x += w + int(rnd.integers(0, 6))
+    # Tall spires in front.
+    for sx in (24, 92, 150, 226, 270):
+        h = int(rnd.integers(90, 150))
+        w = int(rnd.integers(10, 16))
+        top = base - h
+        A.rect(img, sx - w // 2, top, sx + w // 2, base, "1")
+        for i in range(w // 2 + 1):
+            A.hline(img, sx - w // 2 + i, sx + w // 2 - i, top - 1 - 2 * i, "1")
+            A.hline(img, sx - w // 2 + i, sx + w // 2 - i, top - 2 - 2 * i, "1")
+        for wy in range(top + 10, base - 10, 18):
+            if rnd.random() < 0.45:
+                A.rect(img, sx - 1, wy, sx, wy + 3, "t")
+                A.put(img, sx, wy + 1, "T")
+    # Nearest ridge, the darkest, along the foot.
+    for x in range(SKY_W):
+        h = 14 + int(6 * math.sin(x / 23.0) + 4 * math.sin(x / 7.0 + 1))
+        A.vline(img, x, base - h, base, "k")
+    # Repeats across: the first and last columns meet.
+    img[:, SKY_W - 1] = img[:, 0]
+    return img
+
+
 def build():
     g = "tiles"
     A.write("sprWall13", wall13(), (0, 0), (0, 0, 19, 19), group=g,
@@ -311,6 +387,9 @@ def build():
     A.write("sprBack13", back13(), (0, 0), (0, 0, 19, 19), group=g,
             use="rooftop back (the night sky): 0 sky, 1 bright star, 2 twinkling star, "
                 "3 star cluster, 4 far spires, 5 moonlit cloud")
+    A.write("sprSkyBackdrop13", [sky_far(), sky_near()], (0, 0), (0, 0, SKY_W - 1, SKY_H - 1),
+            group=g, use="the rooftop's sky behind the tiles (objSkyBackdrop): 0 far sky and moon, "
+                         "repeating both ways; 1 the castle's far towers, repeating across")
     A.write("sprDeco13", deco13(), (0, 0), (0, 0, 19, 19), group=g,
             use="rooftop decorations: 0-1 chimney (pots over stack), 2 weathervane, 3 lightning "
                 "rod, 4 lantern (hangs), 5 pennant, 6 crow, 7 great star")
