@@ -156,7 +156,8 @@ TEST(FloorDifficulty, EveryRoomHasARouteAndTheDesignedFloorsGrowHarder) {
 // The rooms a player meets first are framed for the view and forgive: the
 // tutorial's lessons each show little wall and still clear when most of
 // their perturbed replays are a few frames early or late; 1F, measured on
-// the same figures, is kept from getting worse than it is.
+// the same figures, clears more than half of them on average, and every
+// one of its rooms clears some.
 TEST(RoomFigures, TheTutorialAndTheFirstFloorKeepTheirFramingAndForgiveness) {
     HeadlessPlatform platform(HeadlessConfig{});
     GameOptions opts;
@@ -179,7 +180,7 @@ TEST(RoomFigures, TheTutorialAndTheFirstFloorKeepTheirFramingAndForgiveness) {
     // view) of the floor under him, so a room played on its floor shows
     // about half wall whatever its width; the figures keep the sides and
     // the ceiling out of the picture.
-    const Bounds bounds[] = {{0.55, 0.45, 0.5, 0.7}, {0.55, 0.45, 0.0, 0.3}};
+    const Bounds bounds[] = {{0.55, 0.45, 0.5, 0.7}, {0.55, 0.45, 0.05, 0.55}};
     for (size_t i = 0; i < floors.size(); ++i) {
         const FloorDifficulty& f = floors[i];
         const Bounds& b = bounds[i];
