@@ -97,6 +97,7 @@ FrameOutput Game::frame(const InputFrame& input) {
     world.run_frame(in);
     draw();
     const int pending_room = world.pending_room();
+    if (pending_room >= 0 && replay_recorder) replay_recorder->before_room_change(*this);
     world.end_frame();
     audio.mix_game_frame(audio_frame_);
     ++frames_run_;

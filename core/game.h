@@ -103,6 +103,8 @@ class Game {
 
     // Frames run since start (the frame about to run has this number).
     uint64_t frames_run() const { return frames_run_; }
+    // Puts the frame count back (a replay's run starting where it started).
+    void set_frames_run(uint64_t n) { frames_run_ = n; }
 
     Platform& platform;
     // The platform services behind gameplay's reports (core/services.h);

@@ -24,10 +24,14 @@ ReplayPlayback::ReplayPlayback(Game& g, const Replay& r) : game_(g), replay_(r),
     g.bindings_state.live = false;
 }
 
+ReplayPlayback::~ReplayPlayback() {
+    if (game_.replay_recorder) game_.replay_recorder->room_change_hook = nullptr;
+}
+
 bool ReplayPlayback::before_frame(std::string& error) {
     in_run_frame_ = false;
     if (!started_ && game_.booted()) start_run();
-    if (started_) {
+    if (started_ && !leading_in_) {
         if (played_ >= replay_.frame_count) return false;
         in_run_frame_ = true;
     }
@@ -44,6 +48,14 @@ InputFrame ReplayPlayback::input() {
 bool ReplayPlayback::after_frame(std::string& error) {
     at_checkpoint_ = false;
     if (!in_run_frame_) {
+        if (!lead_in_error_.empty()) {
+            error = lead_in_error_;
+            return false;
+        }
+        if (leading_in_ && room_made_) {
+            enter_first_room();
+            return true;
+        }
         if (++boot_frames_ > kBootFrameLimit) {
             error = "the replay cannot start: boot did not finish in " +
                     std::to_string(kBootFrameLimit) + " frames";
@@ -89,7 +101,35 @@ void ReplayPlayback::start_run() {
     snap.world.next_id = h.start_next_id;
     snap.frames_run = h.start_frame;
     game_.load_state(snap);
+    if (h.from_first_room) {
+        // The frames up to the first room play on empty input, as boot's do;
+        // the first room's instances get the ids they got.
+        leading_in_ = true;
+        replay_recorder(game_).room_change_hook = [this](Game& g) {
+            if (!leading_in_ || room_made_) return;
+            room_made_ = true;
+            if (g.world.next_id() > replay_.header.room_next_id)
+                lead_in_error_ =
+                    "the replay cannot start: its first room's instances would get other ids";
+            else
+                g.world.set_next_id(replay_.header.room_next_id);
+        };
+    }
     game_start(game_, h.fade);
+}
+
+void ReplayPlayback::enter_first_room() {
+    leading_in_ = false;
+    replay_recorder(game_).room_change_hook = nullptr;
+    const ReplayHeader& h = replay_.header;
+    game_.set_frames_run(h.start_frame);
+    game_.world.set_frame_number(h.start_world_frame);
+    game_.world.rng.restore(h.room_rng_state, h.room_rng_stream);
+    InputFrame before{};
+    size_t at = 0;
+    replay_decode_input(h.room_input, at, before);
+    game_.world.input.advance(before);
+    replay_restore_lasting(game_, h.lasting);
 }
 
 }  // namespace zk

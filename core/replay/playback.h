@@ -33,6 +33,9 @@ class ReplayPlayback {
     static constexpr int kBootFrameLimit = 3600;
 
     ReplayPlayback(Game& g, const Replay& r);
+    ~ReplayPlayback();
+    ReplayPlayback(const ReplayPlayback&) = delete;
+    ReplayPlayback& operator=(const ReplayPlayback&) = delete;
 
     // Before each frame: false once the whole run has played. Starts the
     // run when boot is done.
@@ -54,6 +57,9 @@ class ReplayPlayback {
 
   private:
     void start_run();
+    // The run's first room is entered (a run from format 3 on): the state
+    // the time before it left is put back from the header.
+    void enter_first_room();
 
     Game& game_;
     const Replay& replay_;
@@ -63,6 +69,9 @@ class ReplayPlayback {
     bool at_checkpoint_ = false;
     uint32_t played_ = 0;
     int boot_frames_ = 0;
+    bool leading_in_ = false;  // between game_start and the first room
+    bool room_made_ = false;   // the first room was made this frame
+    std::string lead_in_error_;
 };
 
 }  // namespace zk

@@ -48,6 +48,93 @@ nlohmann::json replay_dump_patch(const nlohmann::json& from, const nlohmann::jso
     return patch;
 }
 
+namespace {
+
+class WriteFields final : public FieldVisitor {
+  public:
+    explicit WriteFields(nlohmann::json& j) : j_(j) {}
+    void field(const char* n, double& v) override { j_[n] = v; }
+    void field(const char* n, int& v) override { j_[n] = v; }
+    void field(const char* n, bool& v) override { j_[n] = v; }
+    void field(const char* n, std::string& v) override { j_[n] = v; }
+    void field(const char* n, std::vector<double>& v) override { j_[n] = v; }
+    void field(const char* n, std::vector<int>& v) override { j_[n] = v; }
+    void field(const char* n, std::vector<std::string>& v) override { j_[n] = v; }
+    void sprite_field(const char* n, const Sprite*& v) override {
+        j_[n] = v ? nlohmann::json(v->name) : nlohmann::json(nullptr);
+    }
+
+  private:
+    nlohmann::json& j_;
+};
+
+class ReadFields final : public FieldVisitor {
+  public:
+    ReadFields(const nlohmann::json& j, Game& g) : j_(j), g_(g) {}
+    template <class T>
+    void take(const char* n, T& v) {
+        auto it = j_.find(n);
+        if (it == j_.end()) return;
+        try {
+            v = it->template get<T>();
+        } catch (const nlohmann::json::exception&) {
+        }
+    }
+    void field(const char* n, double& v) override { take(n, v); }
+    void field(const char* n, int& v) override { take(n, v); }
+    void field(const char* n, bool& v) override { take(n, v); }
+    void field(const char* n, std::string& v) override { take(n, v); }
+    void field(const char* n, std::vector<double>& v) override { take(n, v); }
+    void field(const char* n, std::vector<int>& v) override { take(n, v); }
+    void field(const char* n, std::vector<std::string>& v) override { take(n, v); }
+    void sprite_field(const char* n, const Sprite*& v) override {
+        auto it = j_.find(n);
+        if (it == j_.end()) return;
+        v = it->is_string() ? g_.sprites.find(it->get<std::string>()) : nullptr;
+    }
+
+  private:
+    const nlohmann::json& j_;
+    Game& g_;
+};
+
+}  // namespace
+
+std::string replay_lasting_state(const Game& g) {
+    nlohmann::json all = nlohmann::json::object();
+    for (const auto& inst : g.world.all_instances()) {
+        if (!inst->alive() || !inst->persistent) continue;
+        nlohmann::json e;
+        e["kind"] = inst->kind->name;
+        nlohmann::json f = nlohmann::json::object();
+        WriteFields wf(f);
+        inst->fields(wf);
+        e["fields"] = std::move(f);
+        e["timer"] = inst->timer;
+        all[std::to_string(inst->id)] = std::move(e);
+    }
+    return all.dump();
+}
+
+void replay_restore_lasting(Game& g, const std::string& lasting) {
+    const nlohmann::json all = nlohmann::json::parse(lasting, nullptr, false);
+    if (!all.is_object()) return;
+    for (const auto& inst : g.world.all_instances()) {
+        if (!inst->alive() || !inst->persistent) continue;
+        auto it = all.find(std::to_string(inst->id));
+        if (it == all.end() || !it->is_object() || it->value("kind", "") != inst->kind->name)
+            continue;
+        if (auto f = it->find("fields"); f != it->end() && f->is_object()) {
+            ReadFields rf(*f, g);
+            inst->fields(rf);
+        }
+        if (auto t = it->find("timer");
+            t != it->end() && t->is_array() && t->size() == inst->timer.size())
+            for (size_t n = 0; n < inst->timer.size(); ++n)
+                if ((*t)[n].is_number_integer()) inst->timer[n] = (*t)[n].get<int>();
+    }
+}
+
 ReplayRecorder& replay_recorder(Game& g) {
     if (!g.replay_recorder) g.replay_recorder = std::make_unique<ReplayRecorder>();
     return *g.replay_recorder;
@@ -77,10 +164,7 @@ void ReplayRecorder::run_started(Game& g, int fade) {
     next_seed_ = 0;
     h.rng_state = g.world.rng.state();
     h.rng_stream = g.world.rng.stream();
-    // Started inside a frame (a menu's button in its step), the run's first
-    // frame is the next one: the number playback gives its first frame.
-    const bool inside_frame = *g.world.current_phase() != '\0';
-    h.start_frame = g.frames_run() + (inside_frame ? 1 : 0);
+    h.start_frame = g.frames_run();
     h.start_world_frame = g.world.frame_number();
     {
         // The id the next instance gets is only seen through a snapshot.
@@ -107,6 +191,14 @@ void ReplayRecorder::run_started(Game& g, int fade) {
     h.assist = run_assist_of(g.preferences);
     menu_room_ = g.room_index("rmMenu");
     left_menu_ = false;
+    // A run started in play (a menu's button, a cutscene, a retry: inside a
+    // frame) is recorded from its first frame in its first room, since the
+    // frames before belong to the room it was started in. One started
+    // between frames (the sim's --floor, right after boot) is recorded from
+    // the next frame, which playback plays the same way.
+    h.from_first_room = *g.world.current_phase() != '\0';
+    in_room_ = !h.from_first_room;
+    entering_ = false;
     active_ = true;
 }
 
@@ -114,8 +206,15 @@ void ReplayRecorder::run_ended(const std::string& reason) {
     if (active_ && ending_.empty()) ending_ = reason;
 }
 
+void ReplayRecorder::before_room_change(Game& g) {
+    if (room_change_hook) room_change_hook(g);
+    if (!active_ || in_room_) return;
+    entering_ = true;
+    replay_.header.room_next_id = g.world.next_id();
+}
+
 InputFrame ReplayRecorder::record(const InputFrame& in) {
-    if (!active_) return in;
+    if (!active_ || !in_room_) return in;
     if (stream_.frames() >= kReplayMaxFrames) {
         run_ended("too long");
         return in;
@@ -124,7 +223,28 @@ InputFrame ReplayRecorder::record(const InputFrame& in) {
 }
 
 void ReplayRecorder::after_frame(Game& g) {
-    if (!active_ || stream_.frames() == 0) return;
+    if (!active_) return;
+    if (!in_room_) {
+        if (!ending_.empty()) {
+            finish(g, ending_);  // ended before its first room: no frames
+            return;
+        }
+        if (!entering_) return;
+        // The run's first room is entered: what the frames before it left
+        // in the state goes into the header, and its frames start here.
+        entering_ = false;
+        in_room_ = true;
+        ReplayHeader& h = replay_.header;
+        h.start_frame = g.frames_run();
+        h.start_world_frame = g.world.frame_number();
+        h.room_rng_state = g.world.rng.state();
+        h.room_rng_stream = g.world.rng.stream();
+        h.room_input.clear();
+        replay_encode_input(g.world.input.current(), h.room_input);
+        h.lasting = replay_lasting_state(g);
+        return;
+    }
+    if (stream_.frames() == 0) return;
     const uint32_t f = stream_.frames() - 1;
     if (f % replay_.checkpoint_interval == 0)
         replay_.checkpoints.push_back({f, replay_state_hash(g)});
@@ -140,6 +260,7 @@ void ReplayRecorder::after_frame(Game& g) {
 void ReplayRecorder::finish(Game& g, const std::string& reason) {
     if (!active_) return;
     active_ = false;
+    in_room_ = entering_ = false;
     if (stream_.frames() == 0) return;  // ended before a frame ran
     Replay r = std::move(replay_);
     replay_ = Replay{};
@@ -157,6 +278,7 @@ void ReplayRecorder::finish(Game& g, const std::string& reason) {
 void ReplayRecorder::abandon(Game&, const std::string&) {
     if (!active_) return;
     active_ = false;
+    in_room_ = entering_ = false;
     replay_ = Replay{};
     stream_ = ReplayInputStream{};
 }

@@ -13,6 +13,7 @@
 // save folder (a run kept in memory) nothing is written; the last run stays
 // in last_run().
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,17 +37,28 @@ nlohmann::json replay_keyed_dump(const nlohmann::json& dump);
 // (RFC 7396): from.merge_patch(patch) gives `to`, where a null reads as
 // absent.
 nlohmann::json replay_dump_patch(const nlohmann::json& from, const nlohmann::json& to);
+// The lasting (persistent) instances' fields and timers, by id, as a
+// replay's header keeps them; and putting them back on a game's instances of
+// the same ids and kinds.
+std::string replay_lasting_state(const Game& g);
+void replay_restore_lasting(Game& g, const std::string& lasting);
 
 class ReplayRecorder {
   public:
     // Off while a replay plays back: playback is not a run of its own.
     bool enabled = true;
 
+    // A run is under way (from game_start; its frames are recorded from its
+    // first frame in its first room).
     bool recording() const { return active_; }
     // A new run starts (game_start, before it draws anything at random).
     void run_started(Game& g, int fade);
     // The run ends with this frame; it is written once the frame is done.
     void run_ended(const std::string& reason);
+    // The frame's room change is about to be made (called every time, also
+    // while playback runs, which then hears of it through the hook).
+    void before_room_change(Game& g);
+    std::function<void(Game&)> room_change_hook;
     // The frame's input, recorded and read back: what the frame runs on.
     InputFrame record(const InputFrame& in);
     // After the frame: its hash where it is a checkpoint, the end of the run.
@@ -75,6 +87,8 @@ class ReplayRecorder {
     std::string ending_;
     int menu_room_ = -1;
     bool left_menu_ = false;  // the run has been in a room other than the menu
+    bool in_room_ = false;    // the run's first room is entered: frames are recorded
+    bool entering_ = false;   // this frame enters it
     std::vector<uint8_t> last_bytes_;
     std::string last_path_;
     uint64_t runs_finished_ = 0;

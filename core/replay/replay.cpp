@@ -334,7 +334,10 @@ std::vector<uint8_t> replay_write(const Replay& r) {
     Out out(bytes);
     for (char c : kMagic)
         out.u8(uint8_t(c));
-    out.u16(kReplayFormatVersion);
+    // A run recorded from its start in the room it was started in is written
+    // in the format before: format 3 is the run from its first room.
+    const uint16_t format = r.header.from_first_room ? kReplayFormatVersion : 2;
+    out.u16(format);
     const ReplayHeader& h = r.header;
     out.str(h.game_version);
     out.u64(h.seed);
@@ -359,6 +362,13 @@ std::vector<uint8_t> replay_write(const Replay& r) {
     out.s32(h.assist.extra_hp);
     out.s32(h.assist.invincible);
     out.s32(h.assist.arc_preview);
+    if (format >= 3) {
+        out.s32(h.room_next_id);
+        out.u64(h.room_rng_state);
+        out.u64(h.room_rng_stream);
+        out.blob(h.room_input);
+        out.str(h.lasting);
+    }
     out.u32(r.frame_count);
     out.u32(r.checkpoint_interval);
     out.u32(uint32_t(r.checkpoints.size()));
@@ -400,18 +410,30 @@ bool replay_parse(std::span<const uint8_t> bytes, Replay& result, std::string& e
     ReplayHeader& h = r.header;
     In b(body, pos);
     uint32_t checkpoints = 0;
-    bool ok = b.str(h.game_version) && b.u64(h.seed) && b.u64(h.rng_state) && b.u64(h.rng_stream) &&
-              b.u64(h.start_frame) && b.u64(h.start_world_frame) && b.s32(h.start_next_id) &&
-              b.s32(h.floor_id) && b.s32(h.save_slot) && b.s32(h.mode) && b.s32(h.fade) &&
-              b.s32(h.runtime_type) && b.str(h.system_language) && b.s32(h.language) &&
-              b.s32(h.display_width) && b.s32(h.display_height) && b.blob(h.profile) &&
-              b.blob(h.config) && b.str(h.end_reason) &&
-              (format < 2 || (b.s32(h.assist.game_speed) && b.s32(h.assist.extra_hp) &&
-                              b.s32(h.assist.invincible) && b.s32(h.assist.arc_preview))) &&
-              b.u32(r.frame_count) && b.u32(r.checkpoint_interval) && b.u32(checkpoints);
+    bool ok =
+        b.str(h.game_version) && b.u64(h.seed) && b.u64(h.rng_state) && b.u64(h.rng_stream) &&
+        b.u64(h.start_frame) && b.u64(h.start_world_frame) && b.s32(h.start_next_id) &&
+        b.s32(h.floor_id) && b.s32(h.save_slot) && b.s32(h.mode) && b.s32(h.fade) &&
+        b.s32(h.runtime_type) && b.str(h.system_language) && b.s32(h.language) &&
+        b.s32(h.display_width) && b.s32(h.display_height) && b.blob(h.profile) &&
+        b.blob(h.config) && b.str(h.end_reason) &&
+        (format < 2 || (b.s32(h.assist.game_speed) && b.s32(h.assist.extra_hp) &&
+                        b.s32(h.assist.invincible) && b.s32(h.assist.arc_preview))) &&
+        (format < 3 || (b.s32(h.room_next_id) && b.u64(h.room_rng_state) &&
+                        b.u64(h.room_rng_stream) && b.blob(h.room_input) && b.str(h.lasting))) &&
+        b.u32(r.frame_count) && b.u32(r.checkpoint_interval) && b.u32(checkpoints);
     if (!ok) {
         error = "the replay's header is cut short or damaged";
         return false;
+    }
+    h.from_first_room = format >= 3;
+    if (h.from_first_room) {
+        size_t at = 0;
+        InputFrame before;
+        if (!replay_decode_input(h.room_input, at, before) || at != h.room_input.size()) {
+            error = "the replay's input before its first frame is damaged";
+            return false;
+        }
     }
     if (r.frame_count == 0 || r.frame_count > kReplayMaxFrames) {
         error = "the replay holds " + std::to_string(r.frame_count) + " frames";

@@ -19,7 +19,8 @@ namespace zk {
 
 // The file format written; a reader reads it and every older one it names
 // (format 1 has no assists: its runs were all played without help).
-constexpr uint16_t kReplayFormatVersion = 2;
+// (format 2 has no run that starts in its first room: see ReplayHeader).
+constexpr uint16_t kReplayFormatVersion = 3;
 constexpr uint16_t kReplayOldestFormat = 1;
 // The build's play. Raise it whenever a change makes old runs play out
 // differently; a replay of another version is refused before it is played.
@@ -36,7 +37,7 @@ struct ReplayHeader {
     uint64_t seed = 0;  // the game's random seed when it was made
     // The world's random generator at the run's start.
     uint64_t rng_state = 0, rng_stream = 0;
-    uint64_t start_frame = 0;        // Game::frames_run() on the run's first frame
+    uint64_t start_frame = 0;        // Game::frames_run() at the start
     uint64_t start_world_frame = 0;  // the world's frame number at the start
     int32_t start_next_id = 0;       // the id the next instance gets
     int32_t floor_id = -1;           // -1: a game without a floor
@@ -53,6 +54,17 @@ struct ReplayHeader {
     std::string end_reason;  // "game over", "clear", "exit", "quit", ...
     // The helps the run was played with (format 2 on; none before).
     RunAssist assist;
+    // Format 3 (a run started in play): the run is recorded from its first
+    // frame in its first room, so the frames before (the closing doors over
+    // a menu, the rest of the frame it was started in) are none of it. start_frame and
+    // start_world_frame are then the counters on that first frame, and what
+    // the time before it left in the state is put back from these.
+    bool from_first_room = false;
+    int32_t room_next_id = 0;  // the id the first room's first instance gets
+    uint64_t room_rng_state = 0, room_rng_stream = 0;  // the generator then
+    std::vector<uint8_t> room_input;                   // the input record of the frame before
+    // The lasting (persistent) instances' fields and timers by id, as JSON.
+    std::string lasting;
 };
 
 struct ReplayCheckpoint {

@@ -210,6 +210,11 @@ class World {
     void draw_display(Renderer& r);
     void end_frame();  // room change, reclamation
     uint64_t frame_number() const { return frame_number_; }
+    // The counters a recorded run's start puts back (replays): the id the
+    // next instance gets (never below one given out) and the frame number.
+    InstanceId next_id() const { return next_id_; }
+    void set_next_id(InstanceId id) { next_id_ = id; }
+    void set_frame_number(uint64_t n) { frame_number_ = n; }
     // Which handler is running (for diagnostics); "" outside the frame.
     const char* current_phase() const { return phase_; }
     // The timer the timer phase is counting (0..11), -1 outside it.
