@@ -410,23 +410,27 @@ bool replay_parse(std::span<const uint8_t> bytes, Replay& result, std::string& e
     ReplayHeader& h = r.header;
     In b(body, pos);
     uint32_t checkpoints = 0;
-    bool ok =
-        b.str(h.game_version) && b.u64(h.seed) && b.u64(h.rng_state) && b.u64(h.rng_stream) &&
-        b.u64(h.start_frame) && b.u64(h.start_world_frame) && b.s32(h.start_next_id) &&
-        b.s32(h.floor_id) && b.s32(h.save_slot) && b.s32(h.mode) && b.s32(h.fade) &&
-        b.s32(h.runtime_type) && b.str(h.system_language) && b.s32(h.language) &&
-        b.s32(h.display_width) && b.s32(h.display_height) && b.blob(h.profile) &&
-        b.blob(h.config) && b.str(h.end_reason) &&
-        (format < 2 || (b.s32(h.assist.game_speed) && b.s32(h.assist.extra_hp) &&
-                        b.s32(h.assist.invincible) && b.s32(h.assist.arc_preview))) &&
-        (format < 3 || (b.s32(h.room_next_id) && b.u64(h.room_rng_state) &&
-                        b.u64(h.room_rng_stream) && b.blob(h.room_input) && b.str(h.lasting))) &&
-        b.u32(r.frame_count) && b.u32(r.checkpoint_interval) && b.u32(checkpoints);
+    // The lasting instances' fields hold the language table's texts: longer
+    // than the other strings may be.
+    std::vector<uint8_t> lasting;
+    bool ok = b.str(h.game_version) && b.u64(h.seed) && b.u64(h.rng_state) && b.u64(h.rng_stream) &&
+              b.u64(h.start_frame) && b.u64(h.start_world_frame) && b.s32(h.start_next_id) &&
+              b.s32(h.floor_id) && b.s32(h.save_slot) && b.s32(h.mode) && b.s32(h.fade) &&
+              b.s32(h.runtime_type) && b.str(h.system_language) && b.s32(h.language) &&
+              b.s32(h.display_width) && b.s32(h.display_height) && b.blob(h.profile) &&
+              b.blob(h.config) && b.str(h.end_reason) &&
+              (format < 2 || (b.s32(h.assist.game_speed) && b.s32(h.assist.extra_hp) &&
+                              b.s32(h.assist.invincible) && b.s32(h.assist.arc_preview))) &&
+              (format < 3 ||
+               (b.s32(h.room_next_id) && b.u64(h.room_rng_state) && b.u64(h.room_rng_stream) &&
+                b.blob(h.room_input) && b.blob(lasting, uint32_t(body.size())))) &&
+              b.u32(r.frame_count) && b.u32(r.checkpoint_interval) && b.u32(checkpoints);
     if (!ok) {
         error = "the replay's header is cut short or damaged";
         return false;
     }
     h.from_first_room = format >= 3;
+    h.lasting.assign(lasting.begin(), lasting.end());
     if (h.from_first_room) {
         size_t at = 0;
         InputFrame before;

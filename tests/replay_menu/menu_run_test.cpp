@@ -78,6 +78,7 @@ Played play_back(const std::vector<uint8_t>& bytes) {
 }
 
 struct MenuPlayer : test::MenuRun {
+    explicit MenuPlayer(const char* language = "en") : MenuRun(kRuntimeDesktop, true, language) {}
     bool why(const char* what) {
         ADD_FAILURE() << what << " (room " << w().room_name() << ")";
         return false;
@@ -235,6 +236,16 @@ TEST(MenuStartedRun, PlaysBackAsItWasPlayed) {
     EXPECT_GT(m.g().frames_run(), 400u);
     LiveRun live;
     ASSERT_TRUE(m.play_to_result(live)) << "the run never reached its result";
+    expect_plays_back(live);
+}
+
+TEST(MenuStartedRun, InKoreanPlaysBackAsItWasPlayed) {
+    // The language table's longer texts ride in the header with the rest.
+    MenuPlayer m("ko");
+    ASSERT_TRUE(m.ok);
+    ASSERT_TRUE(m.start_challenge());
+    LiveRun live;
+    ASSERT_TRUE(m.play_to_result(live));
     expect_plays_back(live);
 }
 
