@@ -88,6 +88,8 @@ std::vector<LeaderboardEntry> leaderboard_local_rows(const Globals& g, Leaderboa
             // No friends on a local board: his own best alone.
             last = std::min(n, 1) - 1;
             break;
+        case LeaderboardList::DailyTop:
+            break;  // the day's board is kept only by our online service
     }
     std::vector<LeaderboardEntry> rows;
     for (int i = first; i <= last; ++i)
@@ -137,6 +139,8 @@ int console_rank_mode(LeaderboardList list) {
             return 1;
         case LeaderboardList::Friends:
             return 3;
+        case LeaderboardList::DailyTop:
+            break;  // the consoles' services have no day's board
     }
     return 0;
 }

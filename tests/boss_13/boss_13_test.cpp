@@ -31,6 +31,7 @@
 #include "stage/cores.h"
 #include "stage/hazards.h"
 #include "stage/orbs.h"
+#include "tests/support/headless_game.h"
 
 namespace zk {
 namespace {
@@ -124,13 +125,6 @@ class RecordingSeam : public ServiceSeam {
     }
 };
 
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class WizardTest : public ::testing::Test {
   protected:
     WizardTest() : platform(HeadlessConfig{}), game(platform, GameOptions{"", 5, false}) {}
@@ -149,12 +143,8 @@ class WizardTest : public ::testing::Test {
     // The arena by name, without its hero (the aim point stays where the
     // test puts it).
     void enter_arena(const std::string& room) {
-        const std::string path = std::string(ZK_SOURCE_DIR) + "/assets/rooms/" + room + ".room";
-        const std::string text = read_text(path);
-        ASSERT_FALSE(text.empty()) << "cannot read " << path;
-        std::vector<std::string> errors;
-        RoomDef d = parse_room(text, room, &game.rooms->default_legend(), errors);
-        ASSERT_TRUE(errors.empty()) << room << ": " << (errors.empty() ? "" : errors.front());
+        RoomDef d = test::game_room(game, room);
+        ASSERT_FALSE(d.entities.empty()) << "no room " << room;
         std::vector<PlacedEntity> kept;
         for (const PlacedEntity& e : d.entities)
             if (e.kind != "objPlayer") kept.push_back(e);

@@ -29,6 +29,7 @@
 #include "stage/hazards.h"
 #include "stage/orbs.h"
 #include "stage/water.h"
+#include "tests/support/headless_game.h"
 
 namespace zk {
 namespace {
@@ -133,13 +134,6 @@ class tstBossStriker : public Instance {
 };
 ZK_KIND_ROOT(tstBossStriker);
 
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class BossTest : public ::testing::Test {
   protected:
     BossTest() : platform(HeadlessConfig{}), game(platform, GameOptions{"", 5, false}) {}
@@ -154,12 +148,8 @@ class BossTest : public ::testing::Test {
     // test puts it) and with the stand-in water; `cores` false leaves the
     // plain cores out; `real_water` keeps the room's own water instead.
     void enter_arena(const std::string& room, bool cores = true, bool real_water = false) {
-        const std::string path = std::string(ZK_SOURCE_DIR) + "/assets/rooms/" + room + ".room";
-        const std::string text = read_text(path);
-        ASSERT_FALSE(text.empty()) << "cannot read " << path;
-        std::vector<std::string> errors;
-        RoomDef d = parse_room(text, room, &game.rooms->default_legend(), errors);
-        ASSERT_TRUE(errors.empty()) << room << ": " << errors.front();
+        RoomDef d = test::game_room(game, room);
+        ASSERT_FALSE(d.entities.empty()) << "no room " << room;
         std::vector<PlacedEntity> kept;
         for (const PlacedEntity& e : d.entities) {
             if (e.kind == "objPlayer" || (e.kind == "objWater" && !real_water)) continue;

@@ -27,6 +27,7 @@
 #include "stage/door.h"
 #include "stage/hazards.h"
 #include "stage/orbs.h"
+#include "tests/support/headless_game.h"
 
 namespace zk {
 namespace {
@@ -114,13 +115,6 @@ class tstBoss58Striker : public Instance {
 };
 ZK_KIND_ROOT(tstBoss58Striker);
 
-std::string read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class Boss58Test : public ::testing::Test {
   protected:
     Boss58Test() : platform(HeadlessConfig{}), game(platform, GameOptions{"", 5, false}) {}
@@ -131,15 +125,7 @@ class Boss58Test : public ::testing::Test {
     }
     void TearDown() override { audio_set_play_hook({}); }
 
-    RoomDef arena_def(const std::string& room) {
-        const std::string path = std::string(ZK_SOURCE_DIR) + "/assets/rooms/" + room + ".room";
-        const std::string text = read_text(path);
-        EXPECT_FALSE(text.empty()) << "cannot read " << path;
-        std::vector<std::string> errors;
-        RoomDef d = parse_room(text, room, &game.rooms->default_legend(), errors);
-        EXPECT_TRUE(errors.empty()) << room << ": " << (errors.empty() ? "" : errors.front());
-        return d;
-    }
+    RoomDef arena_def(const std::string& room) { return test::game_room(game, room); }
     // The arena by name, without its hero (the aim point stays where the
     // test puts it).
     void enter_arena(const std::string& room) {
