@@ -10,6 +10,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/utf8.h"
+#include "frontend/draw/text_fit.h"
 #include "frontend/draw/text_shadowed.h"
 #include "frontend/widgets/ui_input.h"
 
@@ -82,7 +83,10 @@ void objCutsceneViewer::on_create() {
 std::string objCutsceneViewer::narration() {
     const objLanguage* t = language_table(game_of(*this));
     if (!t || cutscene_index >= int(t->text_cutscene.size())) return {};
-    return t->text_cutscene[cutscene_index];
+    // The narration's own lines fit the desktop's view; a narrow phone view
+    // breaks them again so that no line runs off the picture.
+    return fit_lines(language_font(game_of(*this)), t->text_cutscene[cutscene_index],
+                     world->view.width - 2 * kNarrationMargin);
 }
 
 int objCutsceneViewer::narration_length() {

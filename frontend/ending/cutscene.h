@@ -27,6 +27,7 @@ class objCutsceneViewer : public Instance {
     static constexpr double kTimeStep = 0.005;
     static constexpr int kMusicPriority = 100;
     static constexpr double kPictureToText = 135;  // px from the picture's centre to the text
+    static constexpr int kNarrationMargin = 8;     // px kept clear at each side of a line
     static constexpr Colour kTextColour{255, 255, 0};
     // The timers: the next letter, and the end of the finishing wait.
     static constexpr int kTimerType = 0, kTimerSkipable = 1;

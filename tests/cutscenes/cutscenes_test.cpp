@@ -24,6 +24,7 @@
 #include "engine/music/score.h"
 #include "engine/render/sprite.h"
 #include "engine/render/utf8.h"
+#include "frontend/draw/text_fit.h"
 #include "frontend/ending/cutscene.h"
 #include "frontend/ending/ending.h"
 #include "frontend/menu/title.h"
@@ -308,13 +309,76 @@ TEST_F(Cutscenes, EveryNarrationFitsUnderItsPictureInEachLanguage) {
     }
 }
 
+// Lines that run wider than the view are broken again: at a space where
+// the line has one, between characters where it has none, keeping the
+// text's own breaks. Every glyph of this font is 6 px wide.
+TEST(FitLines, BreaksOnlyTheLinesThatRunWiderThanTheLimit) {
+    Font font;
+    for (char32_t cp : std::u32string(U"abcdefgh \u3042\u3044\u3046\u3048\u304a"))
+        font.add_glyph(cp, Image(6, 8), 6);
+    const struct {
+        const char* text;
+        int width;
+        const char* fitted;
+    } cases[] = {
+        {"aa bb cc", 48, "aa bb cc"},           // fits: unchanged
+        {"aa bb cc", 30, "aa bb\ncc"},          // at the last space that fits
+        {"aa bb cc", 29, "aa\nbb\ncc"},         // each at the space before
+        {"aa\nbb cc dd", 30, "aa\nbb cc\ndd"},  // its own break kept
+        {"abcdefgh", 18, "abc\ndef\ngh"},       // a word wider than the line
+        {"\u3042\u3044\u3046\u3048\u304a", 18, "\u3042\u3044\u3046\n\u3048\u304a"},  // no spaces
+        {"a", 2, "a"},  // one glyph keeps its line
+        {"", 10, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.width) + " px");
+        const std::string fitted = fit_lines(font, c.text, c.width);
+        EXPECT_EQ(fitted, c.fitted);
+    }
+}
+
+// A phone held upright can have a view 216 px wide: there the narration is
+// broken again so that no line runs off the picture, and the letters typed
+// out are the narration's own.
+TEST_F(Cutscenes, OnANarrowPhoneEveryLineOfTheNarrationStaysInTheView) {
+    restart(kRuntimePhone, 216);
+    ASSERT_EQ(w().view.width, 216);
+    for (int language : {0, 1, 2}) {
+        for (int cutscene = 0; cutscene < objCutsceneViewer::kCount; ++cutscene) {
+            restart(kRuntimePhone, 216);
+            language_set(g(), language);
+            game_set_floor(G(), floor_id_of_tower(1 + 3 * cutscene));
+            cutscene_start(g());
+            ASSERT_TRUE(run_until_room("rmCutscene", kDoorsFrames + 2));
+            objCutsceneViewer* v = viewer();
+            ASSERT_NE(v, nullptr);
+            const std::string text = v->narration();
+            const std::string own = language_table(g())->text_cutscene[size_t(cutscene)];
+            SCOPED_TRACE("language " + std::to_string(language) + ": " + text);
+            std::istringstream lines(text);
+            std::string line;
+            while (std::getline(lines, line))
+                EXPECT_LE(language_font(g()).line_width(line),
+                          216 - 2 * objCutsceneViewer::kNarrationMargin);
+            auto letters = [](std::string s) {
+                s.erase(std::remove_if(s.begin(), s.end(),
+                                       [](char ch) { return ch == ' ' || ch == '\n'; }),
+                        s.end());
+                return s;
+            };
+            EXPECT_EQ(letters(text), letters(own));
+            EXPECT_EQ(v->narration_length(), int(utf8_decode(text).size()));
+        }
+    }
+}
+
 TEST_F(Cutscenes, CreditsFitTheViewInTheSmallFont) {
     Renderer& r = g().renderer;
     r.set_font(&font_small(g()));
     const Font& f = font_small(g());
     for (const StaffRollSection& s : staff_roll_sections()) {
         SCOPED_TRACE(s.heading);
-        for (const std::string text : {std::string(s.heading), std::string(s.lines)}) {
+        for (const std::string& text : {std::string(s.heading), std::string(s.lines)}) {
             std::istringstream lines(text);
             std::string line;
             while (std::getline(lines, line)) {
