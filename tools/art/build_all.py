@@ -118,6 +118,8 @@ def main():
     guide_glyphs.build()
     import cutscenes  # noqa: E402  (the five story pictures and the ending's light)
     cutscenes.build()
+    import secret  # noqa: E402  (the cracked stones over the secret passage)
+    secret.build()
     write_table()
     print(f"{len(A.WRITTEN)} sprites written to {os.path.relpath(A.SPRITES, A.ROOT)}")
 
