@@ -75,6 +75,23 @@ LATER_SETS = {
     'sprDeco8': dict(letters={0: 'b', 1: 'b', 2: 'l', 3: 'c', 4: 'c', 5: 'o', 6: 'x', 7: 'p',
                               8: 't', 9: 'k', 10: 'n', 11: 'v'},
                      tops={0, 3}, stands={1, 4, 6, 9}, hangs={2: False, 10: True}),
+    # g guard post, s wall searchlight, l hanging searchlight, w barred
+    # window, a alarm bell, p warning plate, t torch bracket, x barrier,
+    # i cell bars, o ball and chain
+    'sprDeco9': dict(letters={0: 'g', 1: 'g', 2: 's', 3: 'l', 4: 'w', 5: 'w', 6: 'a', 7: 'p',
+                              8: 't', 9: 'x', 10: 'i', 11: 'o'},
+                     tops={0, 4}, stands={1, 9, 11}, hangs={3: False, 10: True}),
+    # v vault door, o seal circle, c seal chain, l ward lantern, n no-entry
+    # plate, k chained chest, b rune obelisk, t torch bracket, x caged
+    # crystal, g chained grimoire, e warding eye
+    'sprDeco12': dict(letters={0: 'v', 1: 'v', 2: 'o', 3: 'c', 4: 'l', 5: 'n', 6: 'k', 7: 'b',
+                               8: 't', 9: 'x', 10: 'g', 11: 'e'},
+                      tops={0}, stands={1, 6, 7, 9, 10}, hangs={3: True, 4: False}),
+    # m toadstool, h haystack, f fence, w wild flowers, u milk churn,
+    # b bellflower, s signpost, t torch holder, e sheep, r rainbow, o moon
+    'sprDeco14': dict(letters={0: 'm', 1: 'm', 2: 'h', 3: 'f', 4: 'w', 5: 'u', 6: 'b', 7: 's',
+                               8: 't', 9: 'e', 10: 'r', 11: 'o'},
+                      tops={0}, stands={1, 2, 3, 4, 5, 7, 9}, hangs={6: False}),
 }
 
 
