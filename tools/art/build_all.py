@@ -89,6 +89,8 @@ def main():
     tiles_9.build()
     import tiles_12  # noqa: E402  (tile set 12: the restricted area's sealed vaults)
     tiles_12.build()
+    import tiles_10  # noqa: E402  (tile set 10: the darkest prison)
+    tiles_10.build()
     import tiles_13  # noqa: E402  (tile set 13: the castle rooftop under the night sky)
     tiles_13.build()
     import tiles_14  # noqa: E402  (tile set 14: the secret floor's pasture under a strange sky)
