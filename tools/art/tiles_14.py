@@ -28,20 +28,28 @@ UP, RIGHT, DOWN, LEFT = 1, 2, 4, 8
 
 # [SECTION] walls, floors and back --------------------------------------------
 def earth_field(seed):
-    """Dark earth: two browns in soft lumps, a few pebbles of blue stone with
-    a lit top, a thread of root; the lumps wrap round the cell so any cells
-    join."""
+    """Dark earth: soft clods scattered at random, each shadowed below and
+    lit on top, a few pebbles of blue stone with a lit top, a thread of
+    root. Nothing in it lines up from cell to cell, so a bank of earth
+    reads as one mass and not as tiles."""
     rnd = A.rng(seed)
     img = A.canvas(C, C)
     A.rect(img, 0, 0, 19, 19, "O")
-    for y in range(C):
-        for x in range(C):
-            v = math.sin((x + 3) * math.pi / 5) + math.sin((y + 2 * (x // 10)) * math.pi / 5)
-            if v > 1.3:
-                A.put(img, x, y, "w")
-            elif v < -1.1:
-                A.put(img, x, y, "o")
-    for _ in range(3):
+    for _ in range(4):
+        cx = float(rnd.integers(0, 20))
+        cy = float(rnd.integers(0, 20))
+        r = 0.9 + float(rnd.random()) * 1.4
+        for y in range(C):
+            for x in range(C):
+                # the clods wrap round the cell so none is cut at its edge
+                dx = min(abs(x - cx), 20 - abs(x - cx))
+                dy = min(abs(y - cy), 20 - abs(y - cy))
+                d = math.hypot(dx, dy)
+                if d <= r:
+                    A.put(img, x, y, "o")
+                elif d <= r + 1 and 10 < ((y - cy) % 20) and dx < 1:
+                    A.put(img, x, y, "w")
+    for _ in range(2):
         x = int(rnd.integers(2, 17))
         y = int(rnd.integers(3, 17))
         A.rect(img, x, y, x + 1, y + 1, "3")
@@ -152,7 +160,9 @@ def sky(seed=0):
 
 def back14():
     """0 sky, 1 a swirling pink star, 2 a small ringed planet, 3 a cloud like
-    a sheep, 4 the tower hanging upside down, 5 a twinkle of three stars."""
+    a sheep, 4 the tower hanging upside down, 5 a twinkle of three stars,
+    6 a falling star. Seven frames: the tile layer's scatter of six leans
+    on one variant in this set's rooms, and of seven it does not."""
     out = [sky()]
     v = sky(1)
     for k in range(10):
@@ -192,14 +202,21 @@ def back14():
     A.hline(v, 6, 13, 2, "p")
     for x in (6, 8, 11, 13):
         A.put(v, x, 1, "p")
-    A.put(v, 9, 6, "y")
-    A.put(v, 10, 9, "y")
+    A.put(v, 9, 6, "N")
+    A.put(v, 10, 9, "N")
     out.append(v)
     v = sky(5)
     for (x, y, c) in ((5, 5, "F"), (13, 8, "W"), (8, 14, "l")):
         A.put(v, x, y, c)
         for (dx, dy) in ((1, 0), (-1, 0), (0, 1), (0, -1)):
             A.put(v, x + dx, y + dy, "V")
+    out.append(v)
+    v = sky(6)
+    # a falling star, its trail fading behind it up to the left
+    for k, c in enumerate(("W", "F", "V", "V", "v", "v")):
+        A.put(v, 14 - k * 2, 6 + k, c)
+        if k < 3:
+            A.put(v, 13 - k * 2, 6 + k, c if k else "F")
     out.append(v)
     return out
 
@@ -378,20 +395,25 @@ def signpost():
 
 
 def sheep():
-    """A sheep asleep in the grass, its wool a cloud, a black face tucked in
-    and a little Z rising."""
+    """A sheep asleep in the grass: a cloud of white wool, its black face
+    tucked in on the left with an ear, its eye shut, and a little Z rising."""
     img = A.canvas(C, C)
-    for (cx, cy, r) in ((7.0, 13.0, 4.0), (12.0, 12.0, 4.5), (9.5, 15.0, 4.0), (14.0, 15.0, 3.5)):
+    for (cx, cy, r) in ((9.0, 12.5, 3.6), (13.0, 11.5, 3.8), (10.5, 15.0, 3.6), (15.0, 15.0, 3.2),
+                        (6.5, 15.5, 3.0)):
         A.disc(img, cx, cy, r, "s")
-    for (cx, cy, r) in ((7.0, 12.0, 2.6), (11.5, 11.0, 3.0)):
+    for (cx, cy, r) in ((9.0, 11.5, 2.4), (13.0, 10.5, 2.6), (6.5, 14.5, 1.6)):
         A.disc(img, cx, cy, r, "b")
-    A.rect(img, 2, 14, 5, 17, "1")
-    A.put(img, 2, 13, "1")
-    A.put(img, 3, 15, "d")
+    A.put(img, 12, 9, "W")
+    # the face and the ear
+    A.rect(img, 1, 14, 4, 18, "1")
+    A.rect(img, 2, 13, 4, 13, "1")
+    A.put(img, 0, 15, "1")
+    A.put(img, 5, 13, "F")
+    A.hline(img, 2, 3, 16, "d")
+    A.put(img, 1, 18, "q")
     A.hline(img, 1, 18, 19, "g")
-    A.hline(img, 14, 16, 3, "W")
-    A.put(img, 15, 4, "W")
-    A.hline(img, 14, 16, 5, "W")
+    for (x, y) in ((14, 2), (15, 2), (16, 2), (15, 3), (14, 4), (15, 4), (16, 4)):
+        A.put(img, x, y, "W")
     return A.outline(img)
 
 
@@ -459,7 +481,7 @@ def build():
                 "3 single")
     A.write("sprBack14", back14(), (0, 0), (0, 0, 19, 19), group=g,
             use="secret floor back (a strange violet sky): 0 sky, 1 swirling star, 2 ringed "
-                "planet, 3 sheep cloud, 4 the tower upside down, 5 three stars")
+                "planet, 3 sheep cloud, 4 the tower upside down, 5 three stars, 6 falling star")
     A.write("sprDeco14", deco14(), (0, 0), (0, 0, 19, 19), group=g,
             use="secret floor decorations: 0-1 toadstool, 2 haystack, 3 fence, 4 wild flowers, "
                 "5 milk churn, 6 bellflower (hangs), 7 signpost, 8 torch holder, 9 sleeping "
