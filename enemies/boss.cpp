@@ -69,9 +69,9 @@ constexpr BossInfo kBosses[] = {
     {"objBossEX1",   "Idol",         3, X, 0, 90, ""},
     {"objBossEX2",   "Rafflesia",    3, X, 0, 90, ""},
     {"objBossEX3",   "Axeman",       3, X, 3, 1,  ""},
-    {"objBossEX4",   "Batgirl",      3, X, 0, 90, ""},
-    {"objBossEX5",   "Angel",        3, X, 0, 90, ""},
-    {"objBossEX6",   "Death Knight", 3, X, 0, 90, ""},
+    {"objBossEX4",   "Batgirl",      3, X, 0, 90, "sprBossEX4"},
+    {"objBossEX5",   "Angel",        3, X, 0, 90, "sprBossEX5"},
+    {"objBossEX6",   "Death Knight", 3, X, 0, 90, "sprBossEX6"},
 };
 
 // The orb a story boss leaves has the colours of its look.

@@ -106,6 +106,8 @@ def main():
     bosses_9_12.build()
     import boss_13  # noqa: E402  (the Wizard and his red laser curtain)
     boss_13.build()
+    import bosses_ex_4_6  # noqa: E402  (the Batgirl, the Angel and the Death Knight)
+    bosses_ex_4_6.build()
     import ui  # noqa: E402  (button panels, the window panel, in-game icons, input-guide glyphs)
     ui.build()
     import results  # noqa: E402  (the closing doors, the grey title, the white fade, the results)
