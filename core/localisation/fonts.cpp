@@ -1,5 +1,7 @@
 #include "core/localisation/fonts.h"
 
+#include <utility>
+
 #include "core/localisation/font_atlas.h"
 #include "core/localisation/language_table.h"
 
@@ -46,6 +48,31 @@ int font_handle(Game& g, std::string_view name) {
     const int handle = g.add_font(font_from_atlas(atlas));
     g.font_handles.emplace(std::string(name), handle);
     return handle;
+}
+
+const Font& font_keycap(Game& g) {
+    // The characters of the strip sprFontKeycap, one frame each.
+    static constexpr std::string_view kChars =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/\\-+*=.,;'`[]";
+    static constexpr std::string_view kName = "sprFontKeycap";
+    if (auto it = g.font_handles.find(kName); it != g.font_handles.end())
+        if (const Font* f = g.font(it->second)) return *f;
+    Font spaced;
+    if (const Sprite* strip = g.sprites.find(std::string(kName))) {
+        // The strip's letters are cut to their ink; a column between them
+        // keeps them apart.
+        const Font cut = Font::from_sprite(*strip, kChars, 2);
+        for (size_t i = 0; i < kChars.size(); ++i)
+            if (const Glyph* gl = cut.find(char32_t(kChars[i])))
+                spaced.add_glyph(char32_t(kChars[i]), gl->image, gl->advance + 1);
+        spaced.add_glyph(U' ', Image(), 2);  // "NUM 0"
+        spaced.set_line_height(cut.line_height());
+    } else {
+        g.log("keycap font: no sprite sprFontKeycap; bound keys show no name");
+    }
+    const int handle = g.add_font(std::move(spaced));
+    g.font_handles.emplace(std::string(kName), handle);
+    return *g.font(handle);
 }
 
 const Font& language_font(Game& g) {

@@ -25,6 +25,10 @@ const Font& font_small(Game& g);
 // time it is asked for.
 int font_handle(Game& g, std::string_view name);
 
+// The capitals printed on a key the player has bound, as the input guide
+// shows it (from the strip sprFontKeycap; letters, figures and marks only).
+const Font& font_keycap(Game& g);
+
 // The active language table's font (objLanguage.font); the small font while
 // there is no table.
 const Font& language_font(Game& g);

@@ -13,15 +13,12 @@
 #include <vector>
 
 #include "core/game.h"
+#include "core/input/pad_labels.h"
 #include "engine/core/instance.h"
 #include "frontend/widgets/button.h"
 #include "persistence/input_bindings.h"
 
 namespace zk {
-
-// What a pad slot's button says on a pad of that family ("A", "Cross",
-// "ZL", "RS Up").
-const char* pad_control_label(int slot, PadFamily family);
 
 class objSettingsControls : public Instance {
     ZK_KIND_BODY(objSettingsControls)

@@ -1,12 +1,17 @@
 #include "frontend/widgets/panel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/display/screen_mode.h"
+#include "core/input/pad_labels.h"
 #include "core/localisation/fonts.h"
 #include "core/localisation/language_table.h"
 #include "frontend/draw/text_shadowed.h"
 #include "frontend/widgets/ui_input.h"
+#include "persistence/input_bindings.h"
 
 namespace zk {
 
@@ -84,16 +89,105 @@ const Sprite* input_guide_sprite(Game& g) {
 
 namespace {
 
+// The jobs a glyph of the guide stands for: the directions behind the
+// arrows, the confirm letter behind glyph 3 and the back letter behind
+// glyph 2 (the console's strip swaps the marks, not the jobs).
+std::vector<int> glyph_jobs(int glyph) {
+    if (glyph == kGlyphMove) return {kBindUp, kBindLeft, kBindDown, kBindRight};
+    if (glyph == kGlyphFaceB) return {kBindConfirm};
+    if (glyph == kGlyphFaceA) return {kBindCancel};
+    return {};
+}
+
+}  // namespace
+
+std::string input_guide_bound_label(Game& g, const Sprite* strip, int glyph) {
+    if (!strip) return {};
+    const bool keys = strip->name == "sprUIInputGuide";
+    const bool pad = strip->name == "sprUIInputGuidePad" || strip->name == "sprUIInputGuidePadPS";
+    if (!keys && !pad) return {};
+    const InputBindings& b = g.preferences.bindings;
+    const InputBindings d = InputBindings::defaults();
+    const auto& now = keys ? b.keys : b.pad;
+    const auto& was = keys ? d.keys : d.pad;
+    const std::vector<int> jobs = glyph_jobs(glyph);
+    bool moved = false;
+    for (int a : jobs)
+        moved = moved || now[size_t(a)] != was[size_t(a)];
+    if (!moved) return {};
+    const PadFamily family =
+        strip->name == "sprUIInputGuidePadPS" ? PadFamily::PlayStation : PadFamily::Standard;
+    std::string label;
+    for (int a : jobs) {
+        const int c = now[size_t(a)];
+        if (!label.empty()) label += '/';
+        label += c == kBindNone ? "-" : keys ? key_code_label(c) : pad_control_label(c, family);
+    }
+    return label;
+}
+
+namespace {
+
+// A bound key's name on a blank key: its left and right seven columns as
+// drawn, the middle one stretched to fit the name.
+constexpr int kCapEdge = 7, kCapPadding = 4;
+
+// The key's name in the capitals printed on keys.
+std::string cap_text(const std::string& label) {
+    std::string s = label;
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+
+int cap_width(Game& g, const std::string& label) {
+    return std::max(kCapEdge * 2 + 1,
+                    font_keycap(g).line_width(cap_text(label)) - 1 + 2 * kCapPadding);
+}
+
+void draw_cap(Game& g, Renderer& r, double x, double y, const std::string& label) {
+    const Sprite* cap = g.sprites.find("sprUIInputGuideCap");
+    const int w = cap_width(g, label);
+    if (cap) {
+        const double top = y - cap->yorigin;
+        r.draw_sprite_part(*cap, 0, 0, 0, kCapEdge, cap->height, x, top);
+        r.draw_sprite_part_ext(*cap, 0, kCapEdge, 0, 1, cap->height, x + kCapEdge, top,
+                               w - 2 * kCapEdge, 1, kWhite, 1);
+        r.draw_sprite_part(*cap, 0, cap->width - kCapEdge, 0, kCapEdge, cap->height,
+                           x + w - kCapEdge, top);
+    }
+    // Printed in the middle of the key's face, as the strip's letters are.
+    const HAlign h = r.halign();
+    const VAlign v = r.valign();
+    r.set_font(&font_keycap(g));
+    r.set_halign(HAlign::Left);
+    r.set_valign(VAlign::Top);
+    const std::string text = cap_text(label);
+    const int ink = font_keycap(g).line_width(text) - 1;
+    r.draw_text(x + std::floor((w - ink) / 2.0), y - 3, text);
+    r.set_halign(h);
+    r.set_valign(v);
+}
+
 double guide_layout(Game& g, Renderer& r, double x, double y,
                     std::initializer_list<GuideItem> items, bool draw) {
     const Sprite* glyphs = input_guide_sprite(g);
     const int glyph_w = glyphs ? glyphs->width : 0;
+    // Each glyph's width: the strip's, or a blank key's wide enough for the
+    // name of the key the player moved its job to.
+    std::vector<std::string> labels;
+    for (const GuideItem& it : items)
+        labels.push_back(input_guide_bound_label(g, glyphs, it.first));
+    auto mark_width = [&](size_t i) {
+        return labels[i].empty() ? glyph_w : cap_width(g, labels[i]) + 1;
+    };
     const HAlign h = r.halign();
     r.set_font(&language_font(g));
     r.set_halign(HAlign::Left);
     double total = 0;
+    size_t n = 0;
     for (const GuideItem& it : items)
-        total += glyph_w + 3 + r.string_width(it.second) + 9;
+        total += mark_width(n++) + 3 + r.string_width(it.second) + 9;
     if (items.size() > 0) total -= 9;
     const int hn = h == HAlign::Left ? 0 : h == HAlign::Centre ? 1 : 2;
     if (draw) {
@@ -101,11 +195,18 @@ double guide_layout(Game& g, Renderer& r, double x, double y,
         double x0 = std::floor(x - total * hn / 2);
         const double y0 = std::floor(y);
         bool first = true;
+        n = 0;
         for (const GuideItem& it : items) {
             if (glyphs && !first) r.draw_sprite(*glyphs, 0, x0 - 4.5, y0);
             first = false;
-            if (glyphs) r.draw_sprite(*glyphs, 2 * it.first + 1, x0 + glyphs->xorigin, y0);
-            x0 += glyph_w + 3;
+            if (!labels[n].empty()) {
+                draw_cap(g, r, x0, y0, labels[n]);
+                r.set_font(&language_font(g));
+                r.set_halign(HAlign::Left);
+            } else if (glyphs) {
+                r.draw_sprite(*glyphs, 2 * it.first + 1, x0 + glyphs->xorigin, y0);
+            }
+            x0 += mark_width(n++) + 3;
             r.set_valign(VAlign::Middle);
             draw_text_shadowed(g, r, x0, y0 + 1, it.second);
             r.set_valign(keep_v);

@@ -3,6 +3,7 @@
 // over the view and the input guide at the foot of a menu. All draw in the
 // renderer's current colour and opacity.
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -54,6 +55,12 @@ int input_guide_back_glyph(const Globals& g);
 // pad's while one is connected, else the keyboard's. Frame 0 is the
 // separator, 2 g + 1 glyph g, 2 g + 2 the same glyph held down.
 const Sprite* input_guide_sprite(Game& g);
+
+// What glyph `glyph` of `strip` shows once the player has moved its job to
+// another key or button: the new one's name ("C", "Space", "RB"; the four
+// directions as "W/A/S/D"), or empty while the strip's own mark is right.
+// The guide then draws the name on a blank key (sprUIInputGuideCap).
+std::string input_guide_bound_label(Game& g, const Sprite* strip, int glyph);
 
 // A line of glyphs with their captions at (x, y), laid out from the
 // renderer's horizontal alignment (left: starting at x, centre: centred on

@@ -458,6 +458,58 @@ def keyboard_glyphs():
     return frames
 
 
+def blank_caps():
+    """A key with nothing printed on it, up and held: the guide stretches its
+    middle column to fit the name of a key the player has bound."""
+    return [keycap(False), keycap(True)]
+
+
+# Capitals, figures and the marks key names use, printed on a key the
+# player has bound (3 x 5, M and W 5 wide), in the outline colour.
+CAP_GLYPHS = {
+    "A": [".k.", "k.k", "kkk", "k.k", "k.k"], "B": ["kk.", "k.k", "kk.", "k.k", "kk."],
+    "C": [".kk", "k..", "k..", "k..", ".kk"], "D": ["kk.", "k.k", "k.k", "k.k", "kk."],
+    "E": ["kkk", "k..", "kk.", "k..", "kkk"], "F": ["kkk", "k..", "kk.", "k..", "k.."],
+    "G": [".kk", "k..", "k.k", "k.k", ".kk"], "H": ["k.k", "k.k", "kkk", "k.k", "k.k"],
+    "I": ["kkk", ".k.", ".k.", ".k.", "kkk"], "J": ["..k", "..k", "..k", "k.k", ".k."],
+    "K": ["k.k", "k.k", "kk.", "k.k", "k.k"], "L": ["k..", "k..", "k..", "k..", "kkk"],
+    "M": ["k...k", "kk.kk", "k.k.k", "k...k", "k...k"],
+    "N": ["k..k", "kk.k", "k.kk", "k..k", "k..k"],
+    "O": [".k.", "k.k", "k.k", "k.k", ".k."], "P": ["kk.", "k.k", "kk.", "k..", "k.."],
+    "Q": [".k.", "k.k", "k.k", "kk.", ".kk"], "R": ["kk.", "k.k", "kk.", "k.k", "k.k"],
+    "S": [".kk", "k..", ".k.", "..k", "kk."], "T": ["kkk", ".k.", ".k.", ".k.", ".k."],
+    "U": ["k.k", "k.k", "k.k", "k.k", "kkk"], "V": ["k.k", "k.k", "k.k", "k.k", ".k."],
+    "W": ["k...k", "k...k", "k.k.k", "kk.kk", "k...k"],
+    "X": ["k.k", "k.k", ".k.", "k.k", "k.k"], "Y": ["k.k", "k.k", ".k.", ".k.", ".k."],
+    "Z": ["kkk", "..k", ".k.", "k..", "kkk"],
+    "0": ["kkk", "k.k", "k.k", "k.k", "kkk"], "1": [".k.", "kk.", ".k.", ".k.", "kkk"],
+    "2": ["kk.", "..k", ".k.", "k..", "kkk"], "3": ["kk.", "..k", ".k.", "..k", "kk."],
+    "4": ["k.k", "k.k", "kkk", "..k", "..k"], "5": ["kkk", "k..", "kk.", "..k", "kk."],
+    "6": [".kk", "k..", "kkk", "k.k", "kkk"], "7": ["kkk", "..k", ".k.", ".k.", ".k."],
+    "8": ["kkk", "k.k", "kkk", "k.k", "kkk"], "9": ["kkk", "k.k", "kkk", "..k", "kk."],
+    "/": ["..k", "..k", ".k.", "k..", "k.."], "\\": ["k..", "k..", ".k.", "..k", "..k"],
+    "-": ["...", "...", "kkk", "...", "..."], "+": ["...", ".k.", "kkk", ".k.", "..."],
+    "*": ["...", "k.k", ".k.", "k.k", "..."], "=": ["...", "kkk", "...", "kkk", "..."],
+    ".": ["...", "...", "...", "...", ".k."], ",": ["...", "...", "...", ".k.", "k.."],
+    ";": ["...", ".k.", "...", ".k.", "k.."], "'": [".k.", ".k.", "...", "...", "..."],
+    "`": ["k..", ".k.", "...", "...", "..."], "[": ["kk.", "k..", "k..", "k..", "kk."],
+    "]": [".kk", "..k", "..k", "..k", ".kk"],
+}
+CAP_CHARS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/\\-+*=.,;'`[]"  # the game spaces words
+
+
+def cap_font():
+    frames = []
+    for ch in CAP_CHARS:
+        img = A.canvas(5, 5)
+        for j, row in enumerate(CAP_GLYPHS[ch]):
+            for i, p in enumerate(row):
+                if p != ".":
+                    A.put(img, i, j, "k")
+        frames.append(img)
+    return frames
+
+
 def dpad(held):
     img = A.canvas(GW, GH)
     body = "4" if held else "5"
@@ -550,6 +602,12 @@ def build():
     A.write("sprUIInputGuide", keyboard_glyphs(), (0, 6), (0, 0, GW - 1, GH - 1), group=g,
             use="input guide, keyboard: 0 separator, 2g+1 glyph g (0 arrows, 2 X, 3 Z), "
                 "2g+2 held")
+    A.write("sprUIInputGuideCap", blank_caps(), (0, 6), (0, 0, GW - 1, GH - 1), group=g,
+            use="input guide: a blank key (0 up, 1 held), stretched at its middle column "
+                "to the name of a key or button the player has bound")
+    A.write("sprFontKeycap", cap_font(), (0, 0), (0, 0, 4, 4), group=g,
+            use="the letters printed on a bound key in the input guide, one frame a "
+                "character: " + CAP_CHARS)
     A.write("sprUIInputGuidePad", pad_glyphs(), (0, 6), (0, 0, GW - 1, GH - 1), group=g,
             use="input guide, pad: 0 separator, 2g+1 glyph g (0 d-pad, 2 B, 3 A), 2g+2 held")
     A.write("sprUIInputGuideConsole", console_glyphs(), (0, 6), (0, 0, GW - 1, GH - 1),
