@@ -85,6 +85,8 @@ def main():
     tiles_6_7.build()
     import tiles_8  # noqa: E402  (tile set 8: the high wizards' quarters)
     tiles_8.build()
+    import tiles_11  # noqa: E402  (tile set 11: the aquarium)
+    tiles_11.build()
     import tiles_9  # noqa: E402  (tile set 9: the prison's security area)
     tiles_9.build()
     import tiles_12  # noqa: E402  (tile set 12: the restricted area's sealed vaults)
