@@ -66,9 +66,9 @@ constexpr BossInfo kBosses[] = {
     // versions fall as a story boss does.
     {"objBoss13F",   "Wizard",       4, S, 0, 60, ""},
     {"objBoss13FA",  "Wizard",       4, S, 0, 60, ""},
-    {"objBossEX1",   "Idol",         3, X, 0, 90, ""},
-    {"objBossEX2",   "Rafflesia",    3, X, 0, 90, ""},
-    {"objBossEX3",   "Axeman",       3, X, 3, 1,  ""},
+    {"objBossEX1",   "Idol",         3, X, 0, 90, "sprBossEX1"},
+    {"objBossEX2",   "Rafflesia",    3, X, 0, 90, "sprBossEX2"},
+    {"objBossEX3",   "Axeman",       3, X, 3, 1,  "sprBossEX3"},
     {"objBossEX4",   "Batgirl",      3, X, 0, 90, "sprBossEX4"},
     {"objBossEX5",   "Angel",        3, X, 0, 90, "sprBossEX5"},
     {"objBossEX6",   "Death Knight", 3, X, 0, 90, "sprBossEX6"},

@@ -110,6 +110,8 @@ def main():
     boss_13.build()
     import bosses_ex_4_6  # noqa: E402  (the Batgirl, the Angel and the Death Knight)
     bosses_ex_4_6.build()
+    import bosses_ex_1_3  # noqa: E402  (the Idol, the Rafflesia and the Axeman)
+    bosses_ex_1_3.build()
     import ui  # noqa: E402  (button panels, the window panel, in-game icons, input-guide glyphs)
     ui.build()
     import results  # noqa: E402  (the closing doors, the grey title, the white fade, the results)
