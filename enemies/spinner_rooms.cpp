@@ -24,7 +24,22 @@ void spinner_ring_add(World& w, Instance& centre, const SpinnerRing& ring) {
     }
 }
 
+void spinner_bar_add(World& w, Instance& centre, double dirpp) {
+    for (int i = 0; i < kBarSpinners; ++i) {
+        const SpinnerRing one{1, kBarAngle, 0, kBarDispp, dirpp, kBarSpacing * i, 0};
+        spinner_ring_add(w, centre, one);
+    }
+}
+
 namespace {
+
+// Hangs each bar on its placed entity; a room whose list is shorter than a
+// bar's number leaves that bar out rather than hang it on nothing.
+template <size_t N>
+void add_bars(World& w, const SpinnerBar (&bars)[N]) {
+    for (const SpinnerBar& b : bars)
+        if (Instance* centre = w.placed_entity(b.placed)) spinner_bar_add(w, *centre, b.dirpp);
+}
 
 // Two rings of four round the room's fifth entity, opening out to 120 and
 // 80 px and turning against each other.
@@ -40,6 +55,8 @@ constexpr SpinnerRing kStage15Rings[] = {
         for (const SpinnerRing& r : kStage15Rings)
             spinner_ring_add(w, *centre, r);
     });
+    RoomScriptRegistry::global().add("rmE03", [](World& w) { add_bars(w, kPassageBars); });
+    RoomScriptRegistry::global().add("rmE05", [](World& w) { add_bars(w, kLodgingBars); });
     return true;
 }();
 
