@@ -20,8 +20,9 @@ on the part of the creature that fires:
     Death Knight  80 x 96, origin 20 24: his heart (+20, +20) = pixel (40,
                   44), where the rings turn and the charged ring gathers; the
                   hilt of his greatsword (+31, +11) = pixel (51, 35), where
-                  each ring leaves; frames 0 at rest, 1 the blade raised
-                  (drawn while his rings gather; kept for his charge)
+                  each ring leaves; his steps show no pose of their own:
+                  frame 0 at rest, 1 the blade raised, the frame his fall
+                  writes as he vanishes (never drawn)
 
 Masks are shaded with palette ramps lit from the upper left and outlined last
 (bosses_1_4.Pic); every pose reads as a dark-outlined silhouette under the
@@ -44,7 +45,7 @@ POSE_NAMES = {
     "sprBossEX4": ["0 hovering", "1 wings spread (ring)", "2 claws raised (laser block)"],
     "sprBossEX5": ["0 gliding", "1 orb flaring (spirals, dash)", "2 arms wide (volleys)",
                    "3 wings folded (halt)"],
-    "sprBossEX6": ["0 at rest", "1 blade raised"],
+    "sprBossEX6": ["0 at rest", "1 blade raised (written as he vanishes)"],
 }
 
 
