@@ -175,8 +175,11 @@ void objBossEX5::boss_timer(int n) {
         sound_at_boss("sndShot");
         attack_type += 1;
         if (attack_type > kVolleysAbove) {
+            // Nine volleys leave the turn at 45: the next spirals start
+            // from 0 again, nineteen shots round the full circle.
             show_frame(kFrameRest);
             attack_type = 0;
+            dir = 0;
             timer_start(3, 120);
         } else {
             timer_start(2, kVolleyGap);

@@ -462,9 +462,16 @@ TEST_F(AngelTest, SpiralsVolleysHaltAndDash) {
     EXPECT_EQ(int(b->image_index), objBossEX5::kFrameRest);
     EXPECT_DOUBLE_EQ(std::fabs(b->hspeed), 1);
     EXPECT_EQ(sound_frames("sndBoss2FAtk2"), std::vector<int>{halt});
-    // 60 frames on, the next spiral.
-    run_to(dash + 90 + 60);
-    EXPECT_EQ(shots_at(dash + 150).size(), 1u);
+    // 60 frames on, the next cycle's first spiral: nineteen shots from 0
+    // round to 360 again, though the volleys left their turn at 45.
+    const int next = dash + 90 + 60;
+    run_to(next + 2 * 19);
+    for (int k = 0; k < 19; ++k) {
+        const std::vector<Seen> v = shots_at(next + 2 * k);
+        ASSERT_EQ(v.size(), 1u) << "shot " << k;
+        EXPECT_LT(angle_gap(v[0].direction, 20.0 * k), 1e-6) << "shot " << k;
+    }
+    EXPECT_EQ(volley_frames(next, next + 2 * 19), steps(next, 2, 19));
 }
 
 // A hall as wide as `cells`, with the Angel under its ceiling and one core.
