@@ -83,7 +83,9 @@ TEST_F(EverySound, TheSetIsThere) {
     EXPECT_GE(count(true), 19);
     for (const Rendered& r : *sounds_) {
         EXPECT_TRUE(r.pcm) << r.name << ": " << r.error;
-        if (r.pcm) EXPECT_GT(r.pcm->frames(), 0) << r.name;
+        if (r.pcm) {
+            EXPECT_GT(r.pcm->frames(), 0) << r.name;
+        }
     }
 }
 
@@ -390,8 +392,9 @@ TEST_F(EverySound, EverySoundIsCentredOnZero) {
         };
         for (int c = 0; c < ch; ++c) {
             EXPECT_NEAR(mean(0, b.frames(), c), 0.0, 0.001) << "channel " << c;
-            if (b.loop_end >= 0)
+            if (b.loop_end >= 0) {
                 EXPECT_NEAR(mean(b.loop_start, b.loop_end, c), 0.0, 0.001) << "loop, channel " << c;
+            }
         }
     }
 }

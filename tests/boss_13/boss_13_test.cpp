@@ -541,7 +541,9 @@ TEST_F(WizardTest, OnlyTheStoryWizardUnlocksTheAchievementTheChallengeOneHidesTh
         EXPECT_EQ(seam.reported(Progress::FinalBossDefeated), c.achievement);
         if (c.achievement) {
             for (const auto& r : seam.reports)
-                if (r.first == Progress::FinalBossDefeated) EXPECT_EQ(r.second, 1);
+                if (r.first == Progress::FinalBossDefeated) {
+                    EXPECT_EQ(r.second, 1);
+                }
         }
         Instance* still = game.world.find(counter_id);
         ASSERT_NE(still, nullptr);

@@ -241,9 +241,10 @@ void expect_volley(int f, const std::vector<Group>& groups, const std::vector<Se
             EXPECT_NEAR(s.x, sx, 1e-6) << "frame " << f << " shot " << i;
             EXPECT_NEAR(s.y, sy, 1e-6) << "frame " << f << " shot " << i;
             const double base = g.aimed ? towards(sx, sy, kHeroX, kHeroY) : 0;
-            if (g.speed > 0)
+            if (g.speed > 0) {
                 EXPECT_LT(angle_gap(s.direction, base + g.first + g.spacing * k), 1e-6)
                     << "frame " << f << " shot " << i << " at " << s.direction;
+            }
         }
     }
 }
@@ -506,7 +507,9 @@ TEST_F(CerberusTest, StoryBandTenPairsStopThenSplitIntoRisingAndSinkingLines) {
         EXPECT_EQ(m.hspeed, 0);
         up += m.vspeed == -0.5;
         down += m.vspeed == 0.5;
-        if (m.vspeed == 0.5) EXPECT_EQ(m.destroyable, 0);
+        if (m.vspeed == 0.5) {
+            EXPECT_EQ(m.destroyable, 0);
+        }
     });
     EXPECT_GT(up, 0);
     EXPECT_EQ(up, down);

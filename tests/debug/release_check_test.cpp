@@ -131,7 +131,9 @@ TEST(ReleaseCheck, WithDebugTheKeysDoTheirWork) {
     const nlohmann::json a = nlohmann::json::parse(read_text(dir.path / "a.json"));
     ASSERT_TRUE(has_kind(a, "objDebug"));
     for (const auto& i : a["instances"]) {
-        if (i["kind"] == "objRoomLight") EXPECT_FALSE(i["visible"].get<bool>());
+        if (i["kind"] == "objRoomLight") {
+            EXPECT_FALSE(i["visible"].get<bool>());
+        }
         if (i["kind"] == "objDebug") {
             EXPECT_EQ(i["fields"]["freeze_on"], 1);
             EXPECT_EQ(i["fields"]["overlay_shown"], 0);

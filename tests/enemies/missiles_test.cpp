@@ -63,13 +63,19 @@ TEST_P(WallRule, WhereEachMissileGoes) {
     if (c.survives) {
         EXPECT_EQ(gone_at, -1) << "removed on frame " << gone_at << " at " << last_x << ", "
                                << last_y;
-        if (c.past_x) EXPECT_GT(last_x, c.past_x);
-        if (c.past_y) EXPECT_GT(last_y, c.past_y);
+        if (c.past_x) {
+            EXPECT_GT(last_x, c.past_x);
+        }
+        if (c.past_y) {
+            EXPECT_GT(last_y, c.past_y);
+        }
         EXPECT_TRUE(all<objEnemyMissileEffect>().empty());
         return;
     }
     ASSERT_GT(gone_at, 0) << "still flying after " << c.frames << " frames";
-    if (c.before_x) EXPECT_LT(last_x, c.before_x);
+    if (c.before_x) {
+        EXPECT_LT(last_x, c.before_x);
+    }
     if (c.after_y) EXPECT_GT(last_y, c.after_y);
     EXPECT_EQ(effects_at_removal, std::vector<std::string>{c.vanish});
 }
