@@ -87,6 +87,11 @@ LATER_SETS = {
     'sprDeco12': dict(letters={0: 'v', 1: 'v', 2: 'o', 3: 'c', 4: 'l', 5: 'n', 6: 'k', 7: 'b',
                                8: 't', 9: 'x', 10: 'g', 11: 'e'},
                       tops={0}, stands={1, 6, 7, 9, 10}, hangs={3: True, 4: False}),
+    # k kelp, o porthole, h diving helmet, c coral, m clams, s starfish,
+    # a anchor, l lamp on a chain, g pressure gauge, p pipes, t torch sconce
+    'sprDeco11': dict(letters={0: 'k', 1: 'k', 2: 'o', 3: 'h', 4: 'c', 5: 'm', 6: 's', 7: 'a',
+                               8: 'l', 9: 'g', 10: 'p', 11: 't'},
+                      tops={0}, stands={1, 3, 4, 5}, hangs={8: False}),
     # m toadstool, h haystack, f fence, w wild flowers, u milk churn,
     # b bellflower, s signpost, t torch holder, e sheep, r rainbow, o moon
     'sprDeco14': dict(letters={0: 'm', 1: 'm', 2: 'h', 3: 'f', 4: 'w', 5: 'u', 6: 'b', 7: 's',
