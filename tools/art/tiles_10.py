@@ -359,8 +359,8 @@ def slumped_skeleton():
 
 
 def bucket_straw():
-    """A wooden slop bucket with iron hoops on a heap of rotten straw; it
-    stands on a floor."""
+    """A wooden slop bucket bound with two iron hoops, its rope handle
+    hanging over the rim, on a heap of rotten straw; it stands on a floor."""
     img = A.canvas(C, C)
     for x in range(1, 19):
         h = 3 + int(2 * math.sin(x * 0.9) + (x % 3 == 0))
@@ -368,35 +368,41 @@ def bucket_straw():
             A.put(img, x, y, "n" if (x + y) % 3 else "N")
     for x in range(2, 18, 3):
         A.line(img, x, 19, x + 2, 15, "z")
-    A.rect(img, 7, 8, 14, 17, "O")
-    A.vline(img, 7, 8, 17, "w")
-    A.vline(img, 14, 8, 17, "o")
-    A.hline(img, 7, 14, 8, "w")
-    for y in (10, 15):
-        A.hline(img, 7, 14, y, "3")
-    A.line(img, 7, 8, 10, 4, "3")
-    A.line(img, 10, 4, 14, 8, "3")
-    A.hline(img, 8, 13, 9, "o")
+    # the staves, a shade lighter on the lit side, the rim dark inside
+    for y in range(8, 18):
+        w = 5 if y < 10 else 4 + (1 if y < 16 else 0)
+        for x in range(10 - w, 10 + w):
+            A.put(img, x, y, "O" if x > 10 - w + 1 else "w")
+    for x in (7, 10, 13):
+        A.vline(img, x, 10, 16, "o")
+    A.hline(img, 5, 14, 8, "w")
+    A.hline(img, 6, 13, 9, "o")
+    for y in (11, 15):
+        A.hline(img, 6 - (y < 12), 13 + (y < 12), y, "3")
+        A.put(img, 7, y, "5")
+    # the handle: a loop of rope over the rim
+    for (x, y) in ((5, 7), (5, 6), (6, 5), (7, 4), (8, 4), (9, 4), (10, 4), (11, 4), (12, 5),
+                   (13, 6), (14, 7)):
+        A.put(img, x, y, "s" if y < 6 else "d")
     return A.outline(img)
 
 
 def high_window():
-    """A narrow barred window high in a cell wall, a thread of moonlight
-    falling through it."""
+    """A narrow window high in a cell wall, three iron bars and a cross bar
+    black against the night, a thread of moonlight falling through it."""
     img = A.canvas(C, C)
     A.rect(img, 4, 3, 15, 14, "3")
     A.hline(img, 4, 15, 3, "4")
     A.rect(img, 5, 4, 14, 13, "c")
-    for y in range(5, 13):
-        for x in range(6, 14):
-            if (x + y) % 5 == 0:
-                A.put(img, x, y, "C")
-    A.put(img, 7, 6, "l")
-    A.put(img, 12, 9, "L")
-    for x in (6, 9, 12):
-        A.vline(img, x, 4, 13, "1")
-        A.put(img, x, 4, "4")
-    A.hline(img, 5, 14, 8, "1")
+    A.rect(img, 5, 4, 14, 6, "k")
+    A.put(img, 12, 8, "L")
+    A.put(img, 7, 11, "l")
+    for x in (7, 10, 13):
+        A.vline(img, x, 4, 13, "4")
+        A.vline(img, x - 1, 4, 13, "k")
+        A.put(img, x, 5, "6")
+    A.hline(img, 5, 14, 9, "4")
+    A.hline(img, 5, 14, 10, "k")
     A.rect(img, 3, 14, 16, 15, "4")
     A.hline(img, 3, 16, 14, "5")
     out = A.outline(img)
