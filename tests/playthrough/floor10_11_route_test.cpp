@@ -1,8 +1,9 @@
-// The darkest prison played as a player would: from the first drawn room,
-// room by room along the routes the validator finds as the hero arrives,
-// into the boss's pit, where the route fells the boss and takes its orb and
-// the floor is recorded as cleared. And the floor's collectable signs: each
-// stands where the hero can land on it, and reading it counts it once.
+// The darkest prison and the aquarium played as a player would: from the
+// first drawn room, room by room along the routes the validator finds as the
+// hero arrives, into the boss's pit, where the route fells the boss and
+// takes its orb and the floor is recorded as cleared. And the floors'
+// collectable signs: each stands where the hero can land on it, and reading
+// it counts it once.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -125,7 +126,8 @@ TEST_P(Floor10And11Route, RoomByRoomIntoTheArenaWhereTheBossFallsAndItsOrbClears
 }
 
 INSTANTIATE_TEST_SUITE_P(Floors, Floor10And11Route,
-                         ::testing::Values(FloorCase{1001, "rm10FStage", "rm10FBoss", 5}),
+                         ::testing::Values(FloorCase{1001, "rm10FStage", "rm10FBoss", 5},
+                                           FloorCase{1101, "rm11FStage", "rm11FBoss", 5}),
                          [](const ::testing::TestParamInfo<FloorCase>& info) {
                              return "Floor" + std::to_string(info.param.floor);
                          });
@@ -180,12 +182,12 @@ TEST_P(Floor10And11Sign, StandsWhereTheHeroLandsOnItAndCountsOnce) {
     EXPECT_EQ(run.game.global.sign_flag_map.size(), 1u) << "no other sign was counted";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signs, Floor10And11Sign,
-                         ::testing::Values(SignCase{"rm10FStage02", 17},
-                                           SignCase{"rm10FStage04", 19}),
-                         [](const ::testing::TestParamInfo<SignCase>& info) {
-                             return std::string(info.param.room);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signs, Floor10And11Sign,
+    ::testing::Values(SignCase{"rm10FStage02", 17}, SignCase{"rm10FStage04", 19},
+                      SignCase{"rm11FStage05", 20}, SignCase{"rm11FStage03", 21},
+                      SignCase{"rm11FStage07", 22}),
+    [](const ::testing::TestParamInfo<SignCase>& info) { return std::string(info.param.room); });
 
 }  // namespace
 }  // namespace zk
