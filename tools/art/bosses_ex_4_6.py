@@ -159,7 +159,6 @@ def angel(pose, t=0.0):
     cx = 36  # her centre line, the origin column
     oy = 24  # the orb: the shot point
     drift = math.sin(t * 2 * math.pi)
-    feather = "56b" if True else ""
     # the wings: two great feathered fans behind her, folded forward at a halt
     for s in (-1, 1):
         if pose == 3:
@@ -172,15 +171,40 @@ def angel(pose, t=0.0):
             tip = (cx + s * 32, oy + 10 + 2 * drift)
             top = (cx + s * 24, oy - 20 - 2 * drift)
         root = (cx + s * 4, oy - 8)
-        wing = p.poly([root, top, (top[0] + s * 6, top[1] + 8), tip, (cx + s * 8, oy + 12)])
-        p.shade(wing, feather + "7", depth=5, bias=0.1)
-        # rows of feathers: scallops along the lower edge and two quill lines
-        for k in range(4):
-            f = k / 3.0
-            fx = top[0] + s * 6 + (tip[0] - top[0] - s * 6) * f
-            fy = top[1] + 8 + (tip[1] - top[1] - 8) * f
-            p.fill(p.stroke(root[0], root[1] + 2, fx, fy, 1) & wing, "4")
-        p.seam(wing, "4")
+        outer = (top[0] + s * 6, top[1] + 8)
+        # the long flight feathers first: a fringe of rounded tips along the
+        # wing's trailing edge, then the coverts over them, then the small
+        # feathers at the shoulder, each row a step lighter
+        fringe = [root, top, outer, tip, (cx + s * 8, oy + 12)]
+        wing = p.poly(fringe)
+        tips = p.ell(tip[0], tip[1], 3, 3)
+        for k in range(5):
+            f = k / 4.0
+            fx = outer[0] + (tip[0] - outer[0]) * f
+            fy = outer[1] + (tip[1] - outer[1]) * f
+            tips |= p.ell(fx, fy, 3.2, 3.2)
+        for k in range(1, 4):
+            f = k / 4.0
+            fx = tip[0] + (cx + s * 8 - tip[0]) * f
+            fy = tip[1] + (oy + 12 - tip[1]) * f
+            tips |= p.ell(fx, fy, 3, 3)
+        flight = wing | tips
+        p.shade(flight, "567", depth=3)
+        coverts = p.poly([root, top, (root[0] + (outer[0] - root[0]) * 0.7,
+                                      root[1] + (outer[1] - root[1]) * 0.7),
+                          (root[0] + (tip[0] - root[0]) * 0.62, root[1] + (tip[1] - root[1]) * 0.62),
+                          (cx + s * 7, oy + 6)])
+        p.shade(coverts, "6bW", depth=3, bias=0.1)
+        shoulder = p.ell(root[0] + s * 5, root[1] - 1, 6, 5) & coverts
+        p.shade(shoulder, "bW", depth=2)
+        # quills between the flight feathers
+        for k in range(5):
+            f = k / 4.0
+            fx = outer[0] + (tip[0] - outer[0]) * f
+            fy = outer[1] + (tip[1] - outer[1]) * f
+            p.fill(p.stroke(root[0] + (fx - root[0]) * 0.62, root[1] + (fy - root[1]) * 0.62,
+                            fx, fy, 0.8) & flight & ~coverts, "4")
+        p.seam(coverts, "5")
     # the robe: a long white gown falling to a point, gold hem
     robe = p.poly([(cx - 6, oy - 8), (cx + 6, oy - 8), (cx + 10, oy + 26), (cx + 3, oy + 36),
                    (cx - 4, oy + 34), (cx - 10, oy + 26)])
