@@ -22,7 +22,7 @@ const std::string kSpritesDir = std::string(ZK_SOURCE_DIR) + "/assets/sprites/";
 
 // The sets checked here. Sets 6 to 8 draw their top bands over the side
 // outlines of their walls; they join the table once redrawn.
-constexpr std::array<int, 9> kSets = {1, 2, 3, 4, 5, 9, 12, 13, 14};
+constexpr std::array<int, 10> kSets = {1, 2, 3, 4, 5, 9, 11, 12, 13, 14};
 
 constexpr uint32_t kOutline = 0x0b0a14;
 

@@ -88,9 +88,10 @@ def wall11():
     frames = []
     for mask in range(16):
         img = tile_field(1101 + mask)
-        edges(img, mask, [None, None, None, None, None], "N", "n", "1", "2")
+        # the rim first, so the outlines of the open sides run over its ends
         if not mask & UP:
             rim_top(img)
+        edges(img, mask, [None, None, None, None, None], "N", "n", "1", "2")
         frames.append(img)
     return frames
 
