@@ -62,9 +62,9 @@ def stone_field(seed, face="2", light="3", dark="1", mortar="k", wet=True):
             y0, y1 = course[0] + 1, course[1] - 2
             if x in course[2] or (x - 1) in course[2] or (x + 1) in course[2]:
                 continue
-            A.put(img, x, y0, "C")
+            A.put(img, x, y0, "l")
             for y in range(y0 + 1, y1 + 1):
-                A.put(img, x, y, "c")
+                A.put(img, x, y, "C" if y < y0 + 3 else "c")
         # moss in a joint
         for _ in range(int(rnd.integers(0, 3))):
             (y0, y1, joints) = COURSES[int(rnd.integers(0, 3))]
