@@ -160,9 +160,11 @@ def sky(seed=0):
 
 def back14():
     """0 sky, 1 a swirling pink star, 2 a small ringed planet, 3 a cloud like
-    a sheep, 4 the tower hanging upside down, 5 a twinkle of three stars,
-    6 a falling star. Seven frames: the tile layer's scatter of six leans
-    on one variant in this set's rooms, and of seven it does not."""
+    a sheep, 4 a twinkle of three stars, 5 a falling star, 6 the tower
+    hanging upside down, 7 a lone twinkle, 8 a wisp of cloud. Nine frames:
+    the tile layer's scatter over fewer leans on one variant in the secret
+    floor's rooms, and over nine it spreads them evenly, so no one picture
+    repeats across the sky; the quiet ones keep the striking ones rare."""
     out = [sky()]
     v = sky(1)
     for k in range(10):
@@ -191,13 +193,22 @@ def back14():
         A.vline(v, x, 14, 15, "v")
     out.append(v)
     v = sky(4)
+    for (x, y, c) in ((5, 5, "F"), (13, 8, "W"), (8, 14, "l")):
+        A.put(v, x, y, c)
+        for (dx, dy) in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            A.put(v, x + dx, y + dy, "V")
+    out.append(v)
+    v = sky(5)
+    # a falling star, its trail fading behind it up to the left
+    for k, c in enumerate(("W", "F", "V", "V", "v", "v")):
+        A.put(v, 14 - k * 2, 6 + k, c)
+        if k < 3:
+            A.put(v, 13 - k * 2, 6 + k, c if k else "F")
+    out.append(v)
+    v = sky(6)
     # the tower, upside down: its roof points into the ground far below
     for y in range(2, 19):
-        if y < 12:
-            w = 3
-        else:
-            w = max(0, 4 - (y - 12) // 2 * 1) if y < 18 else 0
-            w = [4, 4, 3, 3, 2, 1, 0][y - 12]
+        w = 3 if y < 12 else [4, 4, 3, 3, 2, 1, 0][y - 12]
         A.hline(v, 10 - w, 9 + w, y, "p" if y < 12 else "v")
     A.hline(v, 6, 13, 2, "p")
     for x in (6, 8, 11, 13):
@@ -205,18 +216,15 @@ def back14():
     A.put(v, 9, 6, "N")
     A.put(v, 10, 9, "N")
     out.append(v)
-    v = sky(5)
-    for (x, y, c) in ((5, 5, "F"), (13, 8, "W"), (8, 14, "l")):
-        A.put(v, x, y, c)
-        for (dx, dy) in ((1, 0), (-1, 0), (0, 1), (0, -1)):
-            A.put(v, x + dx, y + dy, "V")
+    v = sky(7)
+    A.put(v, 11, 8, "F")
+    for (dx, dy) in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        A.put(v, 11 + dx, 8 + dy, "v")
     out.append(v)
-    v = sky(6)
-    # a falling star, its trail fading behind it up to the left
-    for k, c in enumerate(("W", "F", "V", "V", "v", "v")):
-        A.put(v, 14 - k * 2, 6 + k, c)
-        if k < 3:
-            A.put(v, 13 - k * 2, 6 + k, c if k else "F")
+    v = sky(8)
+    A.hline(v, 3, 11, 12, "v")
+    A.hline(v, 7, 16, 11, "v")
+    A.hline(v, 9, 13, 10, "V")
     out.append(v)
     return out
 
@@ -481,7 +489,8 @@ def build():
                 "3 single")
     A.write("sprBack14", back14(), (0, 0), (0, 0, 19, 19), group=g,
             use="secret floor back (a strange violet sky): 0 sky, 1 swirling star, 2 ringed "
-                "planet, 3 sheep cloud, 4 the tower upside down, 5 three stars, 6 falling star")
+                "planet, 3 sheep cloud, 4 three stars, 5 falling star, 6 the tower upside down, "
+                "7 lone twinkle, 8 cloud wisp")
     A.write("sprDeco14", deco14(), (0, 0), (0, 0, 19, 19), group=g,
             use="secret floor decorations: 0-1 toadstool, 2 haystack, 3 fence, 4 wild flowers, "
                 "5 milk churn, 6 bellflower (hangs), 7 signpost, 8 torch holder, 9 sleeping "
