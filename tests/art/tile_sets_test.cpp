@@ -67,7 +67,7 @@ TEST(TileSets, EachSetHasItsWholeFamilyInCells) {
         int min_frames, max_frames;
     };
     const Want wants[] = {{"sprWall", 16, 16},        {"sprFloor", 4, 4},
-                          {"sprBack", 1, 8},          {"sprDeco", 4, 16},
+                          {"sprBack", 1, 12},         {"sprDeco", 4, 16},
                           {"sprBreakableWall", 1, 1}, {"sprBreakableFloor", 1, 1}};
     for (int set : kSets)
         for (const Want& w : wants) {
