@@ -65,8 +65,6 @@ def plate_field(seed, glyph=True):
     A.vline(img, 0, 0, 19, "4")
     A.hline(img, 0, 19, 19, "p")
     A.vline(img, 19, 0, 19, "p")
-    A.hline(img, 1, 18, 18, "2")
-    A.vline(img, 18, 1, 18, "2")
     # the brushed grain of the metal: faint horizontal streaks
     for _ in range(5):
         x = int(rnd.integers(2, 14))
@@ -88,7 +86,9 @@ def wall12():
     runes glowing magenta, so the vault's edges burn in the dark."""
     frames = []
     for mask in range(16):
-        img = plate_field(1201 + mask)
+        # a wall buried on every side is plain plate: a mass of vault wall
+        # stays calm, and the runes gather where the wall meets the room
+        img = plate_field(1201 + mask, glyph=mask != 15)
         if not mask & UP:
             A.hline(img, 0, 19, 1, "6")
             A.hline(img, 0, 19, 2, "5")
