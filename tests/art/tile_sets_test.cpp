@@ -6,8 +6,12 @@
 // sprite bank must load them too: a set it cannot read falls back to the
 // castle entrance's art in play without a word.
 #include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/game.h"
 #include "engine/render/png.h"
@@ -165,6 +169,28 @@ TEST(TileSets, TheGameLoadsEverySet) {
             EXPECT_EQ(spr->frame_count(), load_strip(name).frames) << name;
         }
     }
+}
+
+// The fixture rooms that show each set in the game (tests/art/rooms) keep the
+// dressing rules, so what they show is how a real room may place the pieces:
+// every frame they name exists and stands, hangs or stacks where it should.
+TEST(TileSets, TheFixtureRoomsKeepTheDressingRules) {
+    namespace fs = std::filesystem;
+    const std::string root = ZK_SOURCE_DIR;
+    ASSERT_TRUE(fs::exists("/usr/bin/python3")) << "python3 is needed for the dressing check";
+    std::string rooms;
+    int count = 0;
+    for (const auto& e : fs::directory_iterator(root + "/tests/art/rooms"))
+        if (e.path().extension() == ".room") {
+            rooms += " '" + e.path().string() + "'";
+            ++count;
+        }
+    ASSERT_GE(count, 3) << "the fixture rooms are missing";
+    const std::string out =
+        ::testing::TempDir() + "/zk-fixture-dressing-" + std::to_string(::getpid()) + ".txt";
+    const std::string cmd = "/usr/bin/python3 '" + root + "/tools/rooms/check_decoration.py'" +
+                            rooms + " > '" + out + "' 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << "see " << out;
 }
 
 }  // namespace
