@@ -147,7 +147,7 @@ def floor14():
 
 def sky(seed=0):
     """Frame 0 of the back: the dusky violet sky, with a faint weave of
-    darker threads and one dim speck."""
+    darker threads and one dim fleck."""
     img = A.canvas(C, C)
     A.rect(img, 0, 0, 19, 19, "q")
     for y in range(C):
