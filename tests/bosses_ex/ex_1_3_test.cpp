@@ -13,6 +13,7 @@
 
 #include "core/audio/audio.h"
 #include "core/game.h"
+#include "core/state_key.h"
 #include "enemies/boss.h"
 #include "enemies/bosses_ex_1_3.h"
 #include "enemies/missiles.h"
@@ -20,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
 #include "physics/effects.h"
+#include "physics/terrain.h"
 #include "platform/headless/headless_platform.h"
 #include "play/boss_gauge/boss_gauge.h"
 #include "stage/cores.h"
@@ -250,6 +252,49 @@ TEST_F(BossEx13Test, EachStageHoldsItsBossWithThreeHitPointsAPlainCore) {
         EXPECT_EQ(b->sprite()->name, s.look) << s.room;
         EXPECT_GE(b->sprite()->frame_count(), s.poses) << s.room;
         EXPECT_EQ(game.world.count(kind_of<objDoor>()), 1) << s.room << ": left by its door";
+    }
+}
+
+// The stages are laid out for their bosses' fixed room coordinates: the
+// Idol's rocks come loose in the open under the cellar's ceiling all the way
+// from x 100 to 290, and each boss's shot point is in the open; the
+// Axeman's wheel (radius 190 round (200, 260)) stays inside the pen's walls,
+// and its two low pockets lie past the spokes' reach, roofed by wall so the
+// hero waiting there never bounces up into them.
+TEST_F(BossEx13Test, StagesPutTheBossesFixedCoordinatesWhereTheyBelong) {
+    auto solid = [&](double px, double py) {
+        return game.world.position(px, py, kind_of<objSolidParent>()) != nullptr;
+    };
+    enter_stage("rmE02");
+    for (double rx : {100.0, 150.0, 195.0, 240.0, 290.0}) {
+        EXPECT_FALSE(solid(rx, 60)) << "a rock's start at x " << rx;
+        EXPECT_TRUE(solid(rx, 39)) << "the ceiling over x " << rx;
+    }
+    for (const char* room : {"rmE02", "rmE04", "rmE06"}) {
+        enter_stage(room);
+        EXPECT_FALSE(solid(boss()->x + 20, boss()->y + 20)) << room << ": the shot point";
+    }
+    enter_stage("rmE06");
+    EXPECT_EQ(boss()->x + 20, objBossEX3::kHubX) << "the Axeman stands on his hub";
+    EXPECT_EQ(boss()->y + 20, objBossEX3::kHubY);
+    const double reach = objBossEX3::kFirstDist - objBossEX3::kSpokeGrowth;
+    for (int a = 0; a < 360; a += 15) {
+        const double rad = a * kPi / 180;
+        const double px = objBossEX3::kHubX + reach * std::cos(rad);
+        const double py = objBossEX3::kHubY - reach * std::sin(rad);
+        EXPECT_GT(px, 0) << "a spoke's end at " << a;
+        EXPECT_LT(px, 400) << "a spoke's end at " << a;
+        EXPECT_GT(py, 20) << "a spoke's end at " << a;
+        EXPECT_LT(py, 460) << "a spoke's end at " << a;
+    }
+    // The pockets: open cells roofed at y 380..400, their nearest corner
+    // past the spokes' ends.
+    for (double side : {-1.0, 1.0}) {
+        const double inner_x = objBossEX3::kHubX + side * 140;  // the pocket's inner edge
+        EXPECT_TRUE(solid(objBossEX3::kHubX + side * 170, 390)) << "the pocket's roof";
+        EXPECT_FALSE(solid(objBossEX3::kHubX + side * 170, 430)) << "the pocket";
+        EXPECT_GT(std::hypot(inner_x - objBossEX3::kHubX, 400 - objBossEX3::kHubY), reach + 6)
+            << "the pocket lies past the wheel";
     }
 }
 
@@ -513,6 +558,38 @@ TEST_F(BossEx13Test, AxemansSpokesStandStraightAndTurnAsOne) {
             best = std::min(best, angle_gap(b.second, a));
         EXPECT_LT(best, 0.6) << "radius " << b.first;
     }
+}
+
+// The search tells the fight's moments apart by the Axeman's answer: while
+// the wheel is built it is one moment, then each 15 degrees of its turn is
+// another, and a third of a turn brings the wheel, and the answer, back.
+TEST_F(BossEx13Test, AxemansSearchKeyFollowsTheWheelsTurn) {
+    enter_stage("rmE06");
+    auto key = [&] {
+        std::vector<int> k;
+        StateKeyQuery q(k);
+        EXPECT_TRUE(game.world.send(*boss(), q));
+        q.finish();
+        return k;
+    };
+    auto* axeman = static_cast<objBossEX3*>(boss());
+    run_to(200);
+    EXPECT_EQ(axeman->wheel_phase(), 0) << "the wheel is still being built";
+    const std::vector<int> built = key();
+    run_to(280);
+    EXPECT_EQ(key(), built) << "standing still, the wheel is one moment";
+    // The turn starts at frame 286; each step of 15 degrees is 30 frames.
+    std::vector<int> phases;
+    for (int f = 290; f < 290 + 240 + 30; f += 30) {
+        run_to(f);
+        phases.push_back(axeman->wheel_phase());
+    }
+    EXPECT_EQ(phases, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 1}));
+    EXPECT_NE(key(), built);
+    // The hit points stay in the key: the rounds are told apart too.
+    const std::vector<int> before = key();
+    axeman->hp -= 1;
+    EXPECT_NE(key(), before);
 }
 
 // [SECTION] The fall
