@@ -274,12 +274,18 @@ def axeman(t):
     belt = p.rect(cx - 16, 56, cx + 16, 60)
     p.shade(belt, leather, depth=1)
     p.shade(p.rect(cx - 3, 56, cx + 3, 60), iron[1:4], depth=1)
-    # the arms: both hands on the haft across his body
-    lh, rh = (cx - 10, 58), (cx + 14, 44)
-    for (sx, sy), (hx, hy) in (((cx - 20, 38), lh), ((cx + 20, 38), rh)):
-        arm = p.stroke(sx, sy, (sx + hx) / 2 + (-4 if sx < cx else 6), (sy + hy) / 2 + 6, 7)
-        arm |= p.stroke((sx + hx) / 2 + (-4 if sx < cx else 6), (sy + hy) / 2 + 6, hx, hy, 6)
-        p.shade(arm, skin, depth=3)
+    # the arms: the left hangs to the haft low at his side, the right crosses
+    # his chest to grip it higher up
+    lh, rh = (cx - 11, 61), (cx - 1, 48)
+    for (sx, sy), (ex, ey), (hx, hy) in (((cx - 20, 38), (cx - 24, 52), lh),
+                                         ((cx + 20, 38), (cx + 23, 51), rh)):
+        upper = p.stroke(sx, sy, ex, ey, 7.5)
+        fore = p.stroke(ex, ey, hx, hy, 6)
+        p.shade(upper | fore, skin, depth=3)
+        p.fill(p.stroke(ex, ey - 1, ex, ey + 1, 1) & upper, "d")
+        # a leather bracer on each forearm
+        bx, by = (ex + hx) / 2, (ey + hy) / 2
+        p.shade(p.ell(bx, by, 3.2, 3.2) & fore, leather, depth=1)
     # the axe: a long haft from low left to high right, the blade above his
     # right shoulder, its edge the palest iron
     haft = p.stroke(cx - 20, 74, cx + 26, 6, 3.2)
