@@ -23,6 +23,7 @@
 #include "player/player.h"
 #include "stage/cores.h"
 #include "stage/gimmicks.h"
+#include "state/protected/variables.h"
 #include "tests/support/headless_game.h"
 
 namespace zk {
@@ -167,7 +168,9 @@ TEST_F(SecretFloor, AHitEarlierInTheGameKeepsTheStonesShutForTheWholeGame) {
     hit_hero();
     bounce_under_the_stones();
     EXPECT_EQ(stones(), 2);
-    // However long he tries, the hit stays counted in this game.
+    // However long he tries, and even with his hit points made whole
+    // again, the hit stays counted in this game.
+    variable_set(G(), w().rng, G().current_hp, variable_get(G(), G().max_hp));
     bounce_under_the_stones(600);
     EXPECT_EQ(stones(), 2);
     EXPECT_EQ(G().is_find_secret, 0);
