@@ -32,6 +32,8 @@
 #include "play/sim_hooks.h"
 #include "play/validation/room_validator.h"
 #include "player/player.h"
+#include "stage/cores.h"
+#include "stage/door.h"
 #include "stage/signs.h"
 #include "tests/support/headless_game.h"
 
@@ -128,6 +130,12 @@ class MenuToStage {
             if (w.room() != routed && w.pending_room() < 0 && w.first<objPlayer>()) {
                 routed = w.room();
                 rooms.push_back(w.room_name());
+                // A door open while a core is still lit lets the hero
+                // leave the room without playing it.
+                if (cores_lit(w) > 0)
+                    w.with<objDoor>([&](objDoor& d) {
+                        if (d.is_open()) open_door_rooms.push_back(w.room_name());
+                    });
                 // The search that proves the rooms, with its own budget.
                 const ValidationResult r = validate_current_room(game, ValidatorOptions{});
                 if (!r.ok) {
@@ -161,7 +169,8 @@ class MenuToStage {
     HeadlessPlatform platform;
     Game game;
     SimSession session;
-    std::vector<std::string> rooms;  // routed, in order
+    std::vector<std::string> rooms;            // routed, in order
+    std::vector<std::string> open_door_rooms;  // rooms whose door was open at the start
     std::string failure;
 };
 
@@ -251,6 +260,8 @@ TEST_P(ExtraStages, StartedFromTheStageSelectClearedAlongTheRouteAndBackThere) {
     for (size_t i = 0; i < c.rooms.size(); ++i)
         EXPECT_EQ(run.rooms[i], c.rooms[i]);
     EXPECT_EQ(run.game.world.room_name(), c.rooms.back()) << "the clear is taken in the last room";
+    for (const std::string& r : run.open_door_rooms)
+        ADD_FAILURE() << r << ": the door is open before the cores are struck";
 
     // Then the menu room, the stage select again, on the stage just played.
     bool back = false;
