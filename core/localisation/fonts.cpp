@@ -52,8 +52,7 @@ int font_handle(Game& g, std::string_view name) {
 
 const Font& font_keycap(Game& g) {
     // The characters of the strip sprFontKeycap, one frame each.
-    static constexpr std::string_view kChars =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/\\-+*=.,;'`[]";
+    static constexpr std::string_view kChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/\\-+*=.,;'`[]";
     static constexpr std::string_view kName = "sprFontKeycap";
     if (auto it = g.font_handles.find(kName); it != g.font_handles.end())
         if (const Font* f = g.font(it->second)) return *f;
