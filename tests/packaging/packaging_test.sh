@@ -95,10 +95,10 @@ install)
   [ -n "$room" ] || fail "no room in the dump"
   room_file=$prefix/share/zarkenly/assets/rooms/$room.room
   [ -f "$room_file" ] || fail "the dump's room $room is not installed"
-  placeholder=$(grep -l '^placeholder = 1' "$prefix"/share/zarkenly/assets/rooms/*.room | sed -n 1p)
-  [ -n "$placeholder" ] || fail "no placeholder room to swap in"
+  # Flagged as not designed yet, the room loads as its stand-in: a run that
+  # reads the installed file plays differently.
   cp "$room_file" "$scratch/room.saved"
-  cp "$placeholder" "$room_file"
+  { echo 'placeholder = 1'; cat "$scratch/room.saved"; } >"$room_file"
   sim_dump "$prefix/bin/zarkenly-sim" "$scratch/changed.json"
   cmp -s "$scratch/installed.json" "$scratch/changed.json" &&
     fail "changing the installed $room.room changed nothing: the installed runner does not read its installed assets"
