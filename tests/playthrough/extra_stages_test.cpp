@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -178,6 +179,10 @@ struct StageCase {
     int id;
     std::vector<const char*> rooms;  // played in this order
 };
+
+void PrintTo(const StageCase& c, std::ostream* os) {
+    *os << "floor " << c.id;
+}
 
 std::vector<StageCase> stages() {
     std::vector<StageCase> v;

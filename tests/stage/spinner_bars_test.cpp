@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +29,10 @@ struct RoomCase {
     const char* room;
     std::vector<BarCase> bars;
 };
+
+void PrintTo(const RoomCase& c, std::ostream* os) {
+    *os << c.room;
+}
 
 const RoomCase kRooms[] = {
     {"rmE03", {{10, 1}, {11, 1}, {12, -1}, {13, 1}}},
