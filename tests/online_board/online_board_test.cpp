@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/floors/floor_registry.h"
@@ -130,7 +132,19 @@ class OnlineBoard : public ::testing::Test {
         o.wait_for_sound_groups = waits;
         game_ = std::make_unique<Game>(*platform_, o);
         if (online) leaderboard_use_transport(*game_, std::make_unique<FakeTransport>(service_));
-        ASSERT_TRUE(test::boot(*game_)) << "boot never handed over";
+        if (waits) {
+            ASSERT_TRUE(test::boot(*game_)) << "boot never handed over";
+            return;
+        }
+        // As on the desktop, the sound groups load in the background and
+        // boot goes on once they are in: frames here take no time, so give
+        // the loaders some between them (a loaded machine needs it).
+        game_->start();
+        for (int f = 0; f < 20000 && !game_->booted(); ++f) {
+            step_game(*game_);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(game_->booted()) << "boot never handed over";
     }
 
     Game& g() { return *game_; }
