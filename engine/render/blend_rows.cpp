@@ -170,6 +170,17 @@ void blend_subtract(uint8_t* d, const uint8_t* s, int n) {
         __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
         if (k.all_clear(sv)) continue;
         __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        if (k.all_opaque(sv)) {
+            // An opaque source (the room light's shade): s a / 255 is s.
+            auto half = [&](__m128i s16, __m128i d16) {
+                __m128i t = _mm_and_si128(s16, k.colour_lanes);
+                return k.div255(_mm_mullo_epi16(d16, _mm_sub_epi16(k.c255, t)));
+            };
+            __m128i lo = half(_mm_unpacklo_epi8(sv, k.zero), _mm_unpacklo_epi8(dv, k.zero));
+            __m128i hi = half(_mm_unpackhi_epi8(sv, k.zero), _mm_unpackhi_epi8(dv, k.zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(lo, hi));
+            continue;
+        }
         auto half = [&](__m128i s16, __m128i d16) {
             __m128i a = Sse::broadcast_alpha(s16);
             __m128i t = k.div255(_mm_mullo_epi16(_mm_and_si128(s16, k.colour_lanes), a));
@@ -238,6 +249,10 @@ void blend_custom(uint8_t* d, const uint8_t* s, int n, const BlendFactor* f) {
     }
 }
 
+// blend_subtract with the widest kernels the processor has (below, with the
+// other wide kernels).
+void blend_subtract_best(uint8_t* d, const uint8_t* s, int n);
+
 }  // namespace
 
 void blend_row(BlendMode mode, const BlendFactor* factors, uint8_t* dst, const uint8_t* src,
@@ -250,7 +265,7 @@ void blend_row(BlendMode mode, const BlendFactor* factors, uint8_t* dst, const u
             blend_add(dst, src, n);
             break;
         case BlendMode::Subtract:
-            blend_subtract(dst, src, n);
+            blend_subtract_best(dst, src, n);
             break;
         case BlendMode::SubtractClamp:
             blend_subtract_clamp(dst, src, n);
@@ -435,6 +450,35 @@ ZK_AVX2 inline bool alpha_all_255_8(__m256i v) {
     return _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(v, a), a)) == -1;
 }
 
+// Eight pixels at a time where all eight sources are opaque (the room
+// light's shade over the whole view): d (255 - s) / 255 per colour channel,
+// alpha kept. Any other group of eight takes the four-pixel kernel.
+ZK_AVX2 inline __m256i subtract_lanes_avx2(__m256i s16, __m256i d16) {
+    const __m256i colour = _mm256_set1_epi64x(int64_t(0x0000FFFFFFFFFFFFull));
+    __m256i x = _mm256_mullo_epi16(
+        d16, _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_and_si256(s16, colour)));
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+ZK_AVX2 void blend_subtract_avx2(uint8_t* d, const uint8_t* s, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= n; i += 8, d += 32, s += 32) {
+        const __m256i sv = load8(s);
+        if (!alpha_all_255_8(sv)) {
+            blend_subtract(d, s, 8);
+            continue;
+        }
+        const __m256i dv = load8(d);
+        const __m256i lo =
+            subtract_lanes_avx2(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero));
+        const __m256i hi =
+            subtract_lanes_avx2(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero));
+        store8(d, _mm256_packus_epi16(lo, hi));
+    }
+    blend_subtract(d, s, n - i);
+}
+
 template <bool Opaque>
 ZK_AVX2 void add_span_avx2(uint8_t* d, const uint8_t* pm, const uint8_t* s, int n) {
     if (n < 8) return add_span_sse2<Opaque>(d, pm, s, n);
@@ -612,6 +656,16 @@ ZK_AVX2 [[gnu::flatten]] void runs_add_avx2(ZK_RUNS_ARGS) {
     runs_add<KernelsAvx2<Opaque>>(ZK_RUNS_PASS);
 }
 #endif
+
+void blend_subtract_best(uint8_t* d, const uint8_t* s, int n) {
+#if defined(ZK_RUNS_AVX2)
+    if (g_level >= 2) {
+        blend_subtract_avx2(d, s, n);
+        return;
+    }
+#endif
+    blend_subtract(d, s, n);
+}
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 
 #include "engine/render/blend_rows.h"
 #include "engine/render/renderer.h"
+#include "engine/render/renderer_internal.h"
 
 namespace zk {
 
@@ -278,6 +279,33 @@ void Renderer::blit_runs(const FrameRuns& runs, const Image& img, int dx, int dy
                        sx + (x1 - x0));
 }
 
+bool Renderer::draw_rows(int w, int h, double x, double y, RowMaker make, void* context) {
+    // The checks of draw_surface's way through draw_quad to quad_blit, for
+    // the cases that there blend rows of the picture as they are.
+    if (!target_ || !target_->exists() || w <= 0 || h <= 0) return true;
+    const Affine m = detail::sprite_place(0, 0, x, y, 1, 1, 0).then(to_target());
+    if (!m.is_finite()) return true;
+    if (shader_ || blend_ == BlendMode::Replace || blend_ == BlendMode::Custom) return false;
+    const Corners k = make_corners(kWhite, alpha_);
+    if (k.c[0].a == 0) return true;  // draw_quad draws nothing
+    if (!(k.c[0] == Rgba{255, 255, 255, 255}) || !m.is_translation() ||
+        (bilinear_ && (m.tx != ffloor(m.tx) || m.ty != ffloor(m.ty))))
+        return false;
+    if (std::fabs(m.tx) > 1e9 || std::fabs(m.ty) > 1e9) return true;
+    const int dx = int(fceil(m.tx - 0.5)), dy = int(fceil(m.ty - 0.5));
+    finish_base_clear();
+    const PixelRect dst = intersect({dx, dy, w, h}, clip());
+    if (dst.empty()) return true;
+    const int sx = dst.x - dx, sy = dst.y - dy;
+    Image& out = target_pixels();
+    span_.resize(size_t(dst.w) * 4);
+    for (int r = 0; r < dst.h; ++r) {
+        make(context, sy + r, sx, dst.w, span_.data());
+        blend_span(out.at(dst.x, dst.y + r), span_.data(), dst.w);
+    }
+    return true;
+}
+
 void Renderer::quad_blit(const Quad& q, int dx, int dy, const Corners& colours) {
     int w = int(q.w), h = int(q.h);
     const Rgba& c = colours.c[0];
@@ -429,10 +457,27 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
             std::memcpy(&span_[size_t(i) * 4], px, 4);
     }
     const bool plain = !flash && c0 == Rgba{255, 255, 255, 255};
+    // A prepared frame (or part of one) whose drawn pixels share one colour,
+    // and that colour after the tint.
+    const bool one_colour = texture && q.runs && q.runs->one_colour;
+    uint8_t one_rgb[3] = {0, 0, 0}, tinted_rgb[3] = {0, 0, 0};
+    if (one_colour) {
+        const uint8_t texel[4] = {q.runs->colour[0], q.runs->colour[1], q.runs->colour[2], 255};
+        uint8_t t[4];
+        modulate(texel, c0, false, t);
+        std::copy(texel, texel + 3, one_rgb);
+        std::copy(t, t + 3, tinted_rgb);
+    }
     const bool whole_steps = (dU & 0xFFFFFFFFll) == 0 && (dV & 0xFFFFFFFFll) == 0;
     const ptrdiff_t step =
         ptrdiff_t(dU >> 32) * 4 + ptrdiff_t(dV >> 32) * ptrdiff_t(texture ? img->w * 4 : 0);
 
+    // Nearest sampling of an unturned picture: every row starts at the same
+    // source column and steps alike (u does not depend on the row).
+    const bool rows_repeat = texture && !gradient && !wave && !magic && !bilinear_ && dV == 0 &&
+                             inv.c == 0 && !(whole_steps && plain && step == 4);
+    int last_iv = -1, last_x0 = 0, last_n = -1;
+    Rgba row_colour{};  // a shade's last row colour (last_iv 0)
     for (int Y = y0; Y < y1; ++Y) {
         double yc = Y + 0.5;
         double u_row = inv.c * yc + inv.tx, v_row = inv.d * yc + inv.ty;
@@ -451,6 +496,17 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
             const uint8_t* base = img->at(q.left, q.top);
             const size_t stride = size_t(img->w) * 4;
             const int iwm = iw - 1, ihm = ih - 1;
+            if (rows_repeat) {
+                // Unturned: a row's texels depend on its source row alone, so
+                // the rows of a scaled-up picture (a glow) that sample the
+                // same one blend the span worked out for the first.
+                const int iv = clampi(int(V >> 32), 0, ihm);
+                if (iv == last_iv && x0 == last_x0 && n == last_n) {
+                    blend_span(out.at(x0, Y), o, n);
+                    continue;
+                }
+                last_iv = iv, last_x0 = x0, last_n = n;
+            }
             if (whole_steps) {
                 // Mirrors, quarter turns and whole-number shrinks: the texel
                 // moves by a fixed number of bytes per pixel, and the exact
@@ -500,6 +556,32 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
             const float fu0 = q.w > 1 ? float((u_first - 0.5) * su) : 0.5f;
             const float fv0 = q.h > 1 ? float((v_first - 0.5) * sv) : 0.5f;
             const float dfu = float(inv.a * su), dfv = float(inv.b * sv);
+            if (!texture && dfv == 0 && colours.c[0] == colours.c[1] &&
+                colours.c[3] == colours.c[2]) {
+                // Shaded from top to bottom only (a backdrop, the bars): the
+                // blend position holds along the row and the colour does not
+                // depend on it, so the row is one colour, filled again only
+                // when it changes.
+                const Rgba c = blend_corners.at(std::clamp(fu0, 0.0f, 1.0f),
+                                                std::clamp(fv0 + dfv, 0.0f, 1.0f));
+                if (!(last_iv == 0 && c == row_colour && x0 == last_x0 && n == last_n)) {
+                    for (int i = 0; i < n; ++i)
+                        std::memcpy(o + 4 * i, &c, 4);
+                    last_iv = 0, row_colour = c, last_x0 = x0, last_n = n;
+                }
+                blend_span(out.at(x0, Y), o, n);
+                continue;
+            }
+            if (!texture && inv.c == 0 && colours.c[0] == colours.c[3] &&
+                colours.c[1] == colours.c[2]) {
+                // Shaded from left to right only, unturned: every row starting
+                // at the same column is the same row.
+                if (last_iv == 1 && x0 == last_x0 && n == last_n) {
+                    blend_span(out.at(x0, Y), o, n);
+                    continue;
+                }
+                last_iv = 1, last_x0 = x0, last_n = n;
+            }
             const uint8_t* base = texture ? img->at(q.left, q.top) : nullptr;
             const size_t stride = texture ? size_t(img->w) * 4 : 0;
             const int iwm = iw - 1, ihm = ih - 1;
@@ -566,6 +648,65 @@ void Renderer::quad_general(const Quad& q, const Affine& m, const Corners& colou
             const uint8_t* base = img->at(q.left, q.top);
             const size_t stride = size_t(img->w) * 4;
             const int iwm = iw - 1, ihm = ih - 1;
+            if (one_colour) {
+                // A light or glow in one colour: only alpha is mixed, the
+                // sums of sample_bilinear's alpha (at) and the same rounding;
+                // a texel with no weight of alpha is clear black as there.
+                constexpr int64_t half = int64_t(1) << 31;
+                uint32_t* mix = nullptr;
+                int va = 0, vb = 0, fy = 0;
+                if (dV == 0) {
+                    const int64_t sv = V - half;
+                    fy = int((sv >> 24) & 0xFF);
+                    va = clampi(int(sv >> 32), 0, ihm);
+                    vb = clampi(int(sv >> 32) + 1, 0, ihm);
+                    const uint8_t* ra = base + size_t(va) * stride + 3;
+                    const uint8_t* rb = base + size_t(vb) * stride + 3;
+                    column_mix_.resize(size_t(iw));
+                    mix = column_mix_.data();
+                    for (int c = 0; c < iw; ++c)
+                        mix[c] = uint32_t((256 - fy) * ra[4 * c] + fy * rb[4 * c]);
+                }
+                for (int i = 0; i < n; ++i, U += dU, V += dV) {
+                    const int64_t su = U - half;
+                    const int fx = int((su >> 24) & 0xFF);
+                    const int ua = clampi(int(su >> 32), 0, iwm);
+                    const int ub = clampi(int(su >> 32) + 1, 0, iwm);
+                    uint32_t at;
+                    if (mix) {
+                        at = uint32_t(256 - fx) * mix[ua] + uint32_t(fx) * mix[ub];
+                    } else {
+                        const int64_t sv = V - half;
+                        const int gy = int((sv >> 24) & 0xFF);
+                        const int a0 = clampi(int(sv >> 32), 0, ihm);
+                        const int b0 = clampi(int(sv >> 32) + 1, 0, ihm);
+                        const uint8_t* ra = base + size_t(a0) * stride + 3;
+                        const uint8_t* rb = base + size_t(b0) * stride + 3;
+                        at = uint32_t(256 - fx) *
+                                 uint32_t((256 - gy) * ra[4 * ua] + gy * rb[4 * ua]) +
+                             uint32_t(fx) * uint32_t((256 - gy) * ra[4 * ub] + gy * rb[4 * ub]);
+                    }
+                    uint8_t* px = o + 4 * i;
+                    if (at == 0) {
+                        static const uint8_t clear[4] = {0, 0, 0, 0};
+                        if (flash)
+                            modulate(clear, c0, flash, px);
+                        else
+                            std::memset(px, 0, 4);
+                        continue;
+                    }
+                    const int a = int((at + 32768) >> 16);
+                    if (flash) {
+                        const uint8_t texel[4] = {one_rgb[0], one_rgb[1], one_rgb[2], uint8_t(a)};
+                        modulate(texel, c0, flash, px);
+                        continue;
+                    }
+                    px[0] = tinted_rgb[0], px[1] = tinted_rgb[1], px[2] = tinted_rgb[2];
+                    px[3] = uint8_t(c0.a == 255 ? a : div255(a * c0.a));
+                }
+                blend_span(out.at(x0, Y), o, n);
+                continue;
+            }
             if (dV == 0) {
                 // Unturned: the row's two source rows and its vertical weight
                 // hold along it, so each source column is mixed vertically

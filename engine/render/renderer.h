@@ -206,6 +206,18 @@ class Renderer {
                               double y, double xscale, double yscale, double angle,
                               const CornerColours& colours, double alpha);
 
+    // A picture of w x h pixels drawn as draw_surface(picture, x, y) would
+    // draw it (global opacity, the current blend), its rows made only as they
+    // are blended: make(row, first, n, out) writes pixels [first, first + n)
+    // of picture row `row` to out (RGBA, straight alpha). For a picture that
+    // is a function of something smaller (the room light's map brought to the
+    // view's size), which then never exists whole. False, with nothing drawn,
+    // where that draw would not be a copy of rows (turned by the world
+    // transform, an effect, smooth sampling at a fraction, a tint): the caller
+    // then makes the picture and draws it.
+    using RowMaker = void (*)(void* context, int row, int first, int n, uint8_t* out);
+    bool draw_rows(int w, int h, double x, double y, RowMaker make, void* context);
+
     // The primitive all of the above come down to: the part (left, top, w, h)
     // of img, placed by `place` (part pixels -> drawing coordinates; the world
     // transform and camera follow), with corner colours and an opacity.

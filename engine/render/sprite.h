@@ -44,6 +44,11 @@ struct FrameRuns {
     // is worked out apart: it only changes where the target is not opaque).
     std::vector<Span> add_span;
     std::vector<uint8_t> add;
+    // Every drawn pixel (alpha above 0) has this one colour (a light, a
+    // glow): smooth sampling then only mixes alpha, since the alpha-weighted
+    // mean of one colour is that colour.
+    bool one_colour = false;
+    uint8_t colour[3] = {0, 0, 0};
 
     // Made from this picture and not since from another.
     bool matches(const Image& img) const {

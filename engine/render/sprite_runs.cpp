@@ -105,6 +105,18 @@ FrameRuns make_frame_runs(const Image& img) {
     fr.add.assign(size_t(img.w) * size_t(img.h) * 4, 0);
     std::vector<uint8_t> kind(size_t(img.w));  // 0 clear, 1 opaque, 2 mixed
     std::vector<RowRun> row;
+    bool seen = false, one = true;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w && one; ++x) {
+            const uint8_t* p = img.at(x, y);
+            if (p[3] == 0) continue;
+            if (!seen) {
+                seen = true;
+                std::copy(p, p + 3, fr.colour);
+            }
+            one = p[0] == fr.colour[0] && p[1] == fr.colour[1] && p[2] == fr.colour[2];
+        }
+    fr.one_colour = one;
     for (int y = 0; y < img.h; ++y) {
         fr.row_first.push_back(uint32_t(fr.runs.size()));
         const uint8_t* px = img.at(0, y);

@@ -9,6 +9,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
+#include "engine/render/blend_rows.h"
 
 namespace zk {
 
@@ -47,10 +52,16 @@ void Surface::clear(Colour c, double alpha) {
 }
 
 void Surface::clear_rgba(Rgba p) {
+    // One row pixel by pixel, the others copies of it (the view is cleared
+    // every frame: whole-row copies are several times faster than pixels).
     uint8_t* d = image_.rgba.data();
-    size_t n = size_t(image_.w) * size_t(image_.h);
-    for (size_t i = 0; i < n; ++i, d += 4) {
-        d[0] = p.r, d[1] = p.g, d[2] = p.b, d[3] = p.a;
+    const size_t w = size_t(std::max(image_.w, 0)), h = size_t(std::max(image_.h, 0));
+    if (w > 0 && h > 0 && image_.rgba.size() >= w * h * 4) {
+        const uint8_t px[4] = {p.r, p.g, p.b, p.a};
+        for (size_t i = 0; i < w; ++i)
+            std::memcpy(d + 4 * i, px, 4);
+        for (size_t y = 1; y < h; ++y)
+            std::memcpy(d + y * w * 4, d, w * 4);
     }
     opaque_ = exists() && p.a == 255;
 }
@@ -101,9 +112,43 @@ void Surface::invert_rgb(const PixelRect& area) {
     }
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+namespace {
+// mix_rows 32 bytes at a time, for processors with AVX2 (the same sums).
+[[gnu::target("avx2")]] size_t mix_rows_avx2(uint8_t* d, const uint8_t* a, const uint8_t* b, int w,
+                                             size_t n) {
+    const __m256i zero = _mm256_setzero_si256(), ka = _mm256_set1_epi16(int16_t(256 - w)),
+                  kb = _mm256_set1_epi16(int16_t(w)), round = _mm256_set1_epi16(128);
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m256i va = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+        const __m256i vb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+        const __m256i lo = _mm256_srli_epi16(
+            _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(va, zero), ka),
+                                 _mm256_mullo_epi16(_mm256_unpacklo_epi8(vb, zero), kb)),
+                round),
+            8);
+        const __m256i hi = _mm256_srli_epi16(
+            _mm256_add_epi16(
+                _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(va, zero), ka),
+                                 _mm256_mullo_epi16(_mm256_unpackhi_epi8(vb, zero), kb)),
+                round),
+            8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+}  // namespace
+#define ZK_MIX_AVX2 1
+#endif
+
 void mix_rows(uint8_t* d, const uint8_t* a, const uint8_t* b, int w, size_t n) {
     const uint16_t wa = uint16_t(256 - w), wb = uint16_t(w);
     size_t i = 0;
+#if defined(ZK_MIX_AVX2)
+    if (detail::runs_kernel_level() >= 2) i = mix_rows_avx2(d, a, b, w, n);
+#endif
 #if defined(__SSE2__)
     // 16 bytes at a time in 16-bit lanes: 255 x 256 + 128 still fits.
     const __m128i zero = _mm_setzero_si128(), ka = _mm_set1_epi16(int16_t(wa)),

@@ -4,7 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/display/comfort.h"
 #include "core/game.h"
@@ -62,12 +66,7 @@ double torch_flicker(const objTorch& t) {
     return zk::det::cos(std::round(t.image_index) / kPi);
 }
 
-// Where output pixel i of a line `out` long samples a line `in` long
-// scaled by `level`, as smooth sampling does it: the two source pixels and
-// the second one's weight out of 256.
-struct Tap {
-    int a, b, w;
-};
+using Tap = objRoomLight::Tap;
 void taps(int out, int in, int level, std::vector<Tap>& t) {
     t.resize(size_t(out));
     for (int i = 0; i < out; ++i) {
@@ -80,37 +79,80 @@ void taps(int out, int in, int level, std::vector<Tap>& t) {
 
 }  // namespace
 
-void objRoomLight::upscale_map(int vw, int vh) {
+void objRoomLight::widen_row(uint8_t* out, const uint8_t* row, const Tap* taps, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Two pixels at a time in 16-bit lanes, where each takes two neighbouring
+    // map pixels (b = a + 1: everywhere but the clamped ends): one 8-byte
+    // load gives both, and 255 x 256 + 128 still fits a lane.
+    const __m128i zero = _mm_setzero_si128(), round = _mm_set1_epi16(128);
+    for (; x + 2 <= n; x += 2) {
+        const Tap t0 = taps[x], t1 = taps[x + 1];
+        if (t0.b != t0.a + 1 || t1.b != t1.a + 1) {
+            for (int k = 0; k < 2; ++k)
+                widen_row(out + 4 * (x + k), row, taps + x + k, 1);
+            continue;
+        }
+        __m128i p0, p1;
+        std::memcpy(&p0, row + 4 * t0.a, 8);
+        std::memcpy(&p1, row + 4 * t1.a, 8);
+        const __m128i v0 = _mm_unpacklo_epi8(_mm_loadl_epi64(&p0), zero);  // a0 b0
+        const __m128i v1 = _mm_unpacklo_epi8(_mm_loadl_epi64(&p1), zero);  // a1 b1
+        const __m128i w0 = _mm_set_epi16(int16_t(t0.w), int16_t(t0.w), int16_t(t0.w), int16_t(t0.w),
+                                         int16_t(256 - t0.w), int16_t(256 - t0.w),
+                                         int16_t(256 - t0.w), int16_t(256 - t0.w));
+        const __m128i w1 = _mm_set_epi16(int16_t(t1.w), int16_t(t1.w), int16_t(t1.w), int16_t(t1.w),
+                                         int16_t(256 - t1.w), int16_t(256 - t1.w),
+                                         int16_t(256 - t1.w), int16_t(256 - t1.w));
+        const __m128i m0 = _mm_mullo_epi16(v0, w0), m1 = _mm_mullo_epi16(v1, w1);
+        // a w_a beside b w_b in each: add the halves, pixel 0 low, 1 high.
+        const __m128i lo = _mm_unpacklo_epi64(m0, m1), hi = _mm_unpackhi_epi64(m0, m1);
+        const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(lo, hi), round), 8);
+        const __m128i px = _mm_packus_epi16(sum, sum);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * x), px);
+    }
+#endif
+    for (; x < n; ++x) {
+        const Tap t = taps[x];
+        const uint8_t* pa = row + t.a * 4;
+        const uint8_t* pb = row + t.b * 4;
+        const unsigned wa = unsigned(256 - t.w), wb = unsigned(t.w);
+        uint8_t* d = out + 4 * x;
+        for (int c = 0; c < 4; ++c)
+            d[c] = uint8_t((pa[c] * wa + pb[c] * wb + 128) >> 8);
+    }
+}
+
+void objRoomLight::widen_map(int vw, int vh) {
     const Image& src = map_.surface.image();
+    std::vector<Tap>& across = scratch_.across;
+    taps(vw, src.w, level, across);
+    taps(vh, src.h, level, scratch_.down);
+    // Across each map row first (here), then down between two of those rows
+    // (shade_row, for each row of the view).
+    const size_t stride = size_t(vw) * 4;
+    scratch_.stride = stride;
+    std::vector<uint8_t>& rows = scratch_.rows;
+    rows.resize(size_t(src.h) * stride);
+    for (int y = 0; y < src.h; ++y)
+        widen_row(&rows[size_t(y) * stride], src.at(0, y), across.data(), vw);
+}
+
+void objRoomLight::shade_row(void* self, int y, int first, int n, uint8_t* out) {
+    const Scratch& s = static_cast<objRoomLight*>(self)->scratch_;
+    const size_t stride = s.stride;
+    const Tap t = s.down[size_t(y)];
+    // The map is opaque, so the alpha bytes stay 255 this way too.
+    mix_rows(out, &s.rows[size_t(t.a) * stride + size_t(first) * 4],
+             &s.rows[size_t(t.b) * stride + size_t(first) * 4], t.w, size_t(n) * 4);
+}
+
+void objRoomLight::upscale_map(int vw, int vh) {
     Surface& out = shade_.surface;
     if (out.width() != vw || out.height() != vh) out.create(vw, vh);
     Image& dst = out.image();
-    std::vector<Tap> across, down;
-    taps(vw, src.w, level, across);
-    taps(vh, src.h, level, down);
-    // Across each map row first, then down between two of those rows.
-    const size_t stride = size_t(vw) * 4;
-    std::vector<uint8_t>& rows = scratch_.rows;
-    rows.resize(size_t(src.h) * stride);
-    for (int y = 0; y < src.h; ++y) {
-        const uint8_t* s = src.at(0, y);
-        uint8_t* d = &rows[size_t(y) * stride];
-        for (int x = 0; x < vw; ++x) {
-            const Tap t = across[size_t(x)];
-            const uint8_t* pa = s + t.a * 4;
-            const uint8_t* pb = s + t.b * 4;
-            const unsigned wa = unsigned(256 - t.w), wb = unsigned(t.w);
-            for (int c = 0; c < 4; ++c)
-                d[c] = uint8_t((pa[c] * wa + pb[c] * wb + 128) >> 8);
-            d += 4;
-        }
-    }
-    for (int y = 0; y < vh; ++y) {
-        const Tap t = down[size_t(y)];
-        // The map is opaque, so the alpha bytes stay 255 this way too.
-        mix_rows(dst.at(0, y), &rows[size_t(t.a) * stride], &rows[size_t(t.b) * stride], t.w,
-                 stride);
-    }
+    for (int y = 0; y < vh; ++y)
+        shade_row(this, y, 0, vw, dst.at(0, y));
 }
 
 int objRoomLight::ambient_hue(int tileset) {
@@ -276,10 +318,14 @@ void objRoomLight::on_draw(Renderer& r) {
     paint_glows(r);
     r.set_bilinear(true);
     // room x (1 - inverted map) = room x map, the map brought smoothly to
-    // the view's size first: one unscaled draw is a row copy.
-    upscale_map(v.width, v.height);
+    // the view's size row by row as each row of the room is darkened (where
+    // that is a plain copy of rows; otherwise the whole shade is made first).
+    widen_map(v.width, v.height);
     r.set_blend(BlendMode::Subtract);
-    r.draw_surface(shade_.surface, cam_x, cam_y);
+    if (!r.draw_rows(v.width, v.height, cam_x, cam_y, &objRoomLight::shade_row, this)) {
+        upscale_map(v.width, v.height);
+        r.draw_surface(shade_.surface, cam_x, cam_y);
+    }
     r.set_blend(BlendMode::Normal);
     r.set_bilinear(was_bilinear);
 }

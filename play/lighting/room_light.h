@@ -65,15 +65,36 @@ class objRoomLight : public Instance {
     };
     void paint_lights(Renderer& r);
     void paint_glows(Renderer& r);
-    // The inverted map brought to the view's size with smooth sampling, so
-    // the darkening is one unscaled draw.
+    // The inverted map is brought to the view's size with smooth sampling in
+    // two passes: widen_map takes each map row to the view's width, then
+    // shade_row mixes two of those rows into one row of the view's (as
+    // Renderer::draw_rows asks for it). upscale_map makes the whole shade,
+    // for a darkening that is not a copy of rows.
+    void widen_map(int view_width, int view_height);
+    static void shade_row(void* self, int y, int first, int n, uint8_t* out);
     void upscale_map(int view_width, int view_height);
     MapSurface map_;
     MapSurface shade_;
-    // The map's rows widened to the view's, kept between drawings only to
-    // save their allocation (a copied instance starts without them).
+
+  public:
+    // Where pixel i of a line `out` long samples a line `in` long scaled by
+    // `level`, as smooth sampling does it: the two source pixels and the
+    // second one's weight out of 256.
+    struct Tap {
+        int a, b, w;
+    };
+    // One map row (RGBA) widened to `n` pixels by the taps: each channel
+    // (a (256 - w) + b w + 128) >> 8.
+    static void widen_row(uint8_t* out, const uint8_t* row, const Tap* taps, int n);
+
+  private:
+    // The map's rows widened to the view's and the taps, kept between
+    // drawings only to save their allocation (a copied instance starts
+    // without them).
     struct Scratch {
         std::vector<uint8_t> rows;
+        std::vector<Tap> across, down;
+        size_t stride = 0;  // bytes, one widened row
         Scratch() = default;
         Scratch(const Scratch&) {}
         Scratch& operator=(const Scratch&) { return *this; }
