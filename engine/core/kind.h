@@ -96,6 +96,13 @@ class Kind {
                    : nullptr;
     }
 
+    // Which of the frame's per-instance steps this kind's class has of its
+    // own (or from a base between it and Instance); a step it lacks does
+    // nothing, so the frame skips it without reading the instance.
+    bool has_begin_step = true;
+    bool has_step = true;
+    bool has_end_step = true;
+
     // True if this kind is `other` or derives from it.
     bool is_a(const Kind* other) const {
         if (!other) return false;
@@ -195,11 +202,30 @@ concept HasDescribe = requires(KindSetup<T>& s) {
     T::describe(s);
 };
 
+// True when T's step is Instance's own (which does nothing): the member's
+// type names the class that declares it. A step T cannot be asked about
+// from here (declared private) counts as its own.
+template <class T>
+constexpr bool keeps_begin_step = requires {
+    requires std::is_same_v<decltype(&T::on_begin_step), void (Instance::*)()>;
+};
+template <class T>
+constexpr bool keeps_step = requires {
+    requires std::is_same_v<decltype(&T::on_step), void (Instance::*)()>;
+};
+template <class T>
+constexpr bool keeps_end_step = requires {
+    requires std::is_same_v<decltype(&T::on_end_step), void (Instance::*)()>;
+};
+
 template <class T>
 Kind& register_kind(const char* name, const char* parent) {
     Kind& k = KindRegistry::global().add(
         name, parent ? parent : "",
         []() -> std::unique_ptr<Instance> { return std::make_unique<T>(); });
+    k.has_begin_step = !keeps_begin_step<T>;
+    k.has_step = !keeps_step<T>;
+    k.has_end_step = !keeps_end_step<T>;
     if constexpr (HasDescribe<T>) {
         KindSetup<T> setup(k);
         T::describe(setup);

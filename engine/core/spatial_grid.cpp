@@ -21,23 +21,74 @@ void SpatialGrid::reset(int room_width, int room_height) {
         rows_ = std::max(1, rows_ / 2);
     }
     cells_.assign(size_t(cols_) * rows_, {});
+    more_.assign(size_t(cols_) * rows_, {});
+    entries_.clear();
     filed_ = 0;
 }
 
-int SpatialGrid::find(const Cell& cell, const Instance* inst) {
-    const size_t n = cell.size();
-    for (size_t i = 0; i < n; ++i)
-        if (cell[i].owner == inst) return int(i);
-    return -1;
+SpatialGrid::Entry* SpatialGrid::find(size_t c, const Instance* inst) {
+    Cell& cell = cells_[c];
+    Entry* e = entries_.data() + cell.begin;
+    for (uint32_t k = 0; k < cell.count; ++k)
+        if (e[k].owner == inst) return &e[k];
+    if (cell.more)
+        for (Entry& m : more_[c])
+            if (m.owner == inst) return &m;
+    return nullptr;
 }
 
-void SpatialGrid::file(Instance* inst, const Entry& e) {
-    for (int cy = inst->grid_y0_; cy <= inst->grid_y1_; ++cy)
-        for (int cx = inst->grid_x0_; cx <= inst->grid_x1_; ++cx) {
-            cells_[size_t(cy) * cols_ + cx].push_back(e);
+[[gnu::always_inline]] inline void SpatialGrid::add(size_t c, const Entry& e) {
+    Cell& cell = cells_[c];
+    if (cell.count < cell.room) {
+        entries_[cell.begin + cell.count++] = e;
+        return;
+    }
+    more_[c].push_back(e);
+    cell.more = 1;
+}
+
+void SpatialGrid::drop(size_t c, const Instance* inst) {
+    Cell& cell = cells_[c];
+    Entry* e = entries_.data() + cell.begin;
+    for (uint32_t k = 0; k < cell.count; ++k)
+        if (e[k].owner == inst) {
+            // The cell's last entry takes its place; an overflowing one moves
+            // back into the cell's own room first.
+            e[k] = e[--cell.count];
+            if (cell.more) {
+                std::vector<Entry>& m = more_[c];
+                e[cell.count++] = m.back();
+                m.pop_back();
+                cell.more = !m.empty();
+            }
+            return;
         }
+    if (!cell.more) return;
+    std::vector<Entry>& m = more_[c];
+    for (size_t k = 0; k < m.size(); ++k)
+        if (m[k].owner == inst) {
+            m[k] = m.back();
+            m.pop_back();
+            cell.more = !m.empty();
+            return;
+        }
+}
+
+[[gnu::always_inline]] inline void SpatialGrid::file(Instance* inst, const Entry& e) {
+    for (int cy = inst->grid_y0_; cy <= inst->grid_y1_; ++cy)
+        for (int cx = inst->grid_x0_; cx <= inst->grid_x1_; ++cx)
+            add(size_t(cy) * cols_ + cx, e);
     inst->in_grid_ = true;
     ++filed_;
+}
+
+[[gnu::always_inline]] inline void SpatialGrid::note_cells(Instance* inst, const Box& b) {
+    int x0, y0, x1, y1;
+    cells_of(b, x0, y0, x1, y1);
+    inst->grid_x0_ = x0;
+    inst->grid_y0_ = y0;
+    inst->grid_x1_ = x1;
+    inst->grid_y1_ = y1;
 }
 
 void SpatialGrid::insert(Instance* inst) {
@@ -47,36 +98,62 @@ void SpatialGrid::insert(Instance* inst) {
         inst->in_grid_ = false;
         return;
     }
-    int x0, y0, x1, y1;
-    cells_of(b, x0, y0, x1, y1);
-    inst->grid_x0_ = x0;
-    inst->grid_y0_ = y0;
-    inst->grid_x1_ = x1;
-    inst->grid_y1_ = y1;
+    note_cells(inst, b);
     file(inst, Entry{b, inst->kind, inst});
 }
 
-void SpatialGrid::clear_cells() {
-    for (Cell& c : cells_)
-        c.clear();
+void SpatialGrid::begin_refill() {
+    refill_.clear();
     filed_ = 0;
 }
 
-void SpatialGrid::refile(Instance* inst) {
-    file(inst, Entry{inst->grid_box_, inst->kind, inst});
+void SpatialGrid::refill_insert(Instance* inst) {
+    Box b = inst->box();
+    inst->grid_box_ = b;
+    if (b.empty()) {
+        inst->in_grid_ = false;
+        return;
+    }
+    note_cells(inst, b);
+    refill_.push_back(inst);
+}
+
+void SpatialGrid::refill_keep(Instance* inst) {
+    refill_.push_back(inst);
+}
+
+void SpatialGrid::end_refill() {
+    // Count each cell's entries, lay the cells out one after another with a
+    // little room to spare, then file every instance in order.
+    for (Cell& c : cells_)
+        c.count = 0;
+    for (size_t c = 0; c < more_.size(); ++c)
+        if (cells_[c].more) {
+            more_[c].clear();
+            cells_[c].more = 0;
+        }
+    for (const Instance* inst : refill_)
+        for (int cy = inst->grid_y0_; cy <= inst->grid_y1_; ++cy)
+            for (int cx = inst->grid_x0_; cx <= inst->grid_x1_; ++cx)
+                ++cells_[size_t(cy) * cols_ + cx].count;
+    uint32_t at = 0;
+    for (Cell& c : cells_) {
+        c.begin = at;
+        c.room = c.count + kSpare;
+        c.count = 0;
+        at += c.room;
+    }
+    entries_.resize(at);
+    for (Instance* inst : refill_)
+        file(inst, Entry{inst->grid_box_, inst->kind, inst});
+    refill_.clear();
 }
 
 void SpatialGrid::remove(Instance* inst) {
     if (!inst->in_grid_) return;
-    for (int cy = inst->grid_y0_; cy <= inst->grid_y1_; ++cy) {
-        for (int cx = inst->grid_x0_; cx <= inst->grid_x1_; ++cx) {
-            Cell& cell = cells_[size_t(cy) * cols_ + cx];
-            const int i = find(cell, inst);
-            if (i < 0) continue;
-            cell[size_t(i)] = cell.back();
-            cell.pop_back();
-        }
-    }
+    for (int cy = inst->grid_y0_; cy <= inst->grid_y1_; ++cy)
+        for (int cx = inst->grid_x0_; cx <= inst->grid_x1_; ++cx)
+            drop(size_t(cy) * cols_ + cx, inst);
     inst->in_grid_ = false;
     --filed_;
 }
@@ -92,11 +169,8 @@ void SpatialGrid::update(Instance* inst) {
             if (!same_box(b, inst->grid_box_)) {
                 inst->grid_box_ = b;
                 for (int cy = y0; cy <= y1; ++cy)
-                    for (int cx = x0; cx <= x1; ++cx) {
-                        Cell& cell = cells_[size_t(cy) * cols_ + cx];
-                        const int i = find(cell, inst);
-                        if (i >= 0) cell[size_t(i)].box = b;
-                    }
+                    for (int cx = x0; cx <= x1; ++cx)
+                        if (Entry* e = find(size_t(cy) * cols_ + cx, inst)) e->box = b;
             }
             return;
         }

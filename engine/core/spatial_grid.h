@@ -40,13 +40,15 @@ class SpatialGrid {
     void remove(Instance* inst);
     // Re-files an instance whose box may have changed.
     void update(Instance* inst);
-    // Empties every cell, for filing everything again (when most instances
-    // moved, that is cheaper than finding each one's entries); the
-    // instances' own notes of where they were filed are left for refile.
-    void clear_cells();
-    // Files an instance again where it was filed before clear_cells, with the
-    // box it had.
-    void refile(Instance* inst);
+    // Fills every cell again from scratch (when most instances moved, that
+    // is cheaper than finding each one's entries): begin_refill, then
+    // refill_insert for each instance with its new box or refill_keep for
+    // one filed with the box it had, then end_refill. The instances' own
+    // notes of where they were filed are kept for refill_keep.
+    void begin_refill();
+    void refill_insert(Instance* inst);
+    void refill_keep(Instance* inst);
+    void end_refill();
     // Instances filed.
     size_t filed() const { return filed_; }
 
@@ -61,21 +63,33 @@ class SpatialGrid {
         if (x0 == x1 && y0 == y1) {
             // Most queries (a missile's box) lie in one cell, where each
             // instance is filed once: no first-cell test needed.
-            const std::vector<Entry>& cell = cells_[size_t(y0) * cols_ + x0];
-            for (const Entry& e : cell)
-                f(e, e.owner);
+            const size_t c = size_t(y0) * cols_ + x0;
+            const Cell& cell = cells_[c];
+            const Entry* e = entries_.data() + cell.begin;
+            for (uint32_t k = 0; k < cell.count; ++k)
+                f(e[k], e[k].owner);
+            if (cell.more)
+                for (const Entry& m : more_[c])
+                    f(m, m.owner);
             return;
         }
         for (int cy = y0; cy <= y1; ++cy) {
             for (int cx = x0; cx <= x1; ++cx) {
-                const std::vector<Entry>& cell = cells_[size_t(cy) * cols_ + cx];
-                for (const Entry& e : cell) {
+                const size_t c = size_t(cy) * cols_ + cx;
+                auto once = [&](const Entry& e) {
                     // Once per instance: from the first cell both cover.
                     const int ex = column_of(e.box.left), ey = row_of(e.box.top);
-                    if ((ex < x0 ? x0 : ex) != cx) continue;
-                    if ((ey < y0 ? y0 : ey) != cy) continue;
+                    if ((ex < x0 ? x0 : ex) != cx) return;
+                    if ((ey < y0 ? y0 : ey) != cy) return;
                     f(e, e.owner);
-                }
+                };
+                const Cell& cell = cells_[c];
+                const Entry* e = entries_.data() + cell.begin;
+                for (uint32_t k = 0; k < cell.count; ++k)
+                    once(e[k]);
+                if (cell.more)
+                    for (const Entry& m : more_[c])
+                        once(m);
             }
         }
     }
@@ -84,19 +98,37 @@ class SpatialGrid {
     int rows() const { return rows_; }
 
   private:
-    using Cell = std::vector<Entry>;
+    // The cells' entries lie side by side in one array, cell after cell in
+    // the order of the cells, as the last refill laid them out with a little
+    // room to spare in each; entries filed since that do not fit go to the
+    // cell's overflow list (`more`). A query reads a cell's few entries from
+    // one place, and the whole index stays small enough to stay in cache
+    // while the frame walks 10,000 missiles.
+    struct Cell {
+        uint32_t begin = 0;  // first entry in entries_
+        uint32_t count = 0;  // entries in use from begin
+        uint32_t room = 0;   // entries laid out for the cell from begin
+        uint32_t more = 0;   // nonzero: more_[cell] holds further entries
+    };
+    static constexpr uint32_t kSpare = 1;  // room left in each cell by a refill
     int column_of(int x) const { return std::clamp(x >> kCellShift, 0, cols_ - 1); }
     int row_of(int y) const { return std::clamp(y >> kCellShift, 0, rows_ - 1); }
     void cells_of(const Box& b, int& x0, int& y0, int& x1, int& y1) const {
         x0 = column_of(b.left), x1 = column_of(b.right);
         y0 = row_of(b.top), y1 = row_of(b.bottom);
     }
-    // Index of inst's entry in the cell, or -1.
-    static int find(const Cell& cell, const Instance* inst);
+    // Where inst's entry in cell c is, or null.
+    Entry* find(size_t c, const Instance* inst);
+    void add(size_t c, const Entry& e);
+    void drop(size_t c, const Instance* inst);
     void file(Instance* inst, const Entry& e);
+    void note_cells(Instance* inst, const Box& b);
     int cols_ = 1, rows_ = 1;
     size_t filed_ = 0;
     std::vector<Cell> cells_{1};
+    std::vector<Entry> entries_;
+    std::vector<std::vector<Entry>> more_{1};
+    std::vector<Instance*> refill_;  // the instances of a refill, in order
 };
 
 }  // namespace zk

@@ -72,6 +72,7 @@ Instance* World::create_kind(const Kind* kind, double x, double y, const Setting
     inst->image_xscale.v_ = xscale;
     inst->slot_ = int32_t(instances_.size());
     instances_.push_back(std::move(owned));
+    steps_.push_back(steps_of(kind));
     for (const Kind* k : kind->lineage)
         by_kind_list(k).push_back(inst);
     grid_.insert(inst);
@@ -190,15 +191,16 @@ void World::flush_moved() {
         // again in one pass, the moved instances with their new boxes and
         // the others with the boxes they were filed with. Queries do not
         // depend on the order of a cell's entries.
-        grid_.clear_cells();
+        grid_.begin_refill();
         for (auto& owned : instances_) {
             Instance* inst = owned.get();
             if (!inst->active()) continue;
             if (inst->in_moved_list_)
-                grid_.insert(inst);
+                grid_.refill_insert(inst);
             else if (inst->in_grid_)
-                grid_.refile(inst);
+                grid_.refill_keep(inst);
         }
+        grid_.end_refill();
         for (Instance* inst : moved_)
             inst->in_moved_list_ = false;
         moved_.clear();
@@ -384,11 +386,13 @@ void World::activate_kind(const Kind* kind) {
 
 // [SECTION] The frame
 
-void World::run_phase(const char* name, void (Instance::*fn)()) {
+void World::run_phase(const char* name, void (Instance::*fn)(), uint8_t step) {
     phase_ = name;
     size_t n = instances_.size();
     for (size_t i = 0; i < n; ++i) {
-        prefetch_ahead(i);
+        // steps_ is read by index: a step may create instances (it grows).
+        if (i + kPrefetchAhead < n && (steps_[i + kPrefetchAhead] & step)) prefetch_ahead(i);
+        if (!(steps_[i] & step)) continue;
         Instance* inst = instances_[i].get();
         if (inst->active()) (inst->*fn)();
     }
@@ -404,7 +408,7 @@ void World::run_frame(const InputFrame& in) {
         inst->yprevious = inst->y.get();
     }
 
-    run_phase("begin step", &Instance::on_begin_step);
+    run_phase("begin step", &Instance::on_begin_step, kHasBeginStep);
 
     phase_ = "timers";
     {
@@ -460,7 +464,7 @@ void World::run_frame(const InputFrame& in) {
         timer_counting_ = -1;
     }
 
-    run_phase("step", &Instance::on_step);
+    run_phase("step", &Instance::on_step, kHasStep);
 
     phase_ = "motion";
     {
@@ -512,20 +516,24 @@ void World::run_frame(const InputFrame& in) {
         std::vector<Hit>& found = contact_scratch_;
         size_t n = instances_.size();
         for (size_t i = 0; i < n; ++i) {
-            prefetch_ahead(i);
+            if (i + kPrefetchAhead < n && (steps_[i + kPrefetchAhead] & kHasContacts))
+                prefetch_ahead(i);
+            if (!(steps_[i] & kHasContacts)) continue;
             Instance* inst = instances_[i].get();
-            if (!inst->active() || inst->kind->contacts.empty()) continue;
+            if (!inst->active()) continue;
             const std::vector<ContactRule>& rules = inst->kind->contacts;
             const Box box = filed_box(*inst);
             found.clear();
-            grid_.visit(box, [&](const SpatialGrid::Entry& e, Instance* other) {
-                if (other == inst || !filed_overlaps(e.box, box)) return;
-                for (const ContactRule& rule : rules)
-                    if (e.kind->is_a(rule.other)) {
-                        found.push_back({other->id, other});
-                        break;
-                    }
-            });
+            grid_.visit(
+                box, [&](const SpatialGrid::Entry& e, Instance* other)
+                         __attribute__((always_inline)) {
+                             if (other == inst || !filed_overlaps(e.box, box)) return;
+                             for (const ContactRule& rule : rules)
+                                 if (e.kind->is_a(rule.other)) {
+                                     found.push_back({other->id, other});
+                                     break;
+                                 }
+                         });
             if (found.empty()) continue;
             sort_by_id(found);
             bool asked = true;  // `found` still answers for inst
@@ -551,7 +559,7 @@ void World::run_frame(const InputFrame& in) {
         }
     }
 
-    run_phase("end step", &Instance::on_end_step);
+    run_phase("end step", &Instance::on_end_step, kHasEndStep);
     phase_ = "";
 }
 
@@ -601,8 +609,11 @@ void World::reclaim() {
     instances_.erase(std::remove_if(instances_.begin(), instances_.end(),
                                     [](const std::unique_ptr<Instance>& i) { return i->removed_; }),
                      instances_.end());
-    for (size_t s = 0; s < instances_.size(); ++s)
+    steps_.resize(instances_.size());
+    for (size_t s = 0; s < instances_.size(); ++s) {
         instances_[s]->slot_ = int32_t(s);
+        steps_[s] = steps_of(instances_[s]->kind);
+    }
 }
 
 // [SECTION] Rooms
@@ -749,6 +760,7 @@ void World::load_state(const WorldSnapshot& in) {
     for (auto& i : instances_)
         i->world = nullptr;
     instances_.clear();
+    steps_.clear();
     by_kind_.clear();
     moved_.clear();
     any_removed_ = false;
@@ -779,6 +791,7 @@ void World::load_state(const WorldSnapshot& in) {
         inst->in_moved_list_ = false;
         inst->in_grid_ = false;
         instances_.push_back(std::move(copy));
+        steps_.push_back(steps_of(inst->kind));
         for (const Kind* k : inst->kind->lineage)
             by_kind_list(k).push_back(inst);
         if (inst->active()) grid_.insert(inst);

@@ -288,7 +288,16 @@ class World {
         if (!moved_.empty()) flush_moved();
         return inst.in_grid_ ? inst.grid_box_ : Box{};
     }
-    void run_phase(const char* name, void (Instance::*fn)());
+    // The steps an instance's kind has (kHasBeginStep, ...), kept by slot
+    // beside the instance list so that a phase skips the instances whose
+    // kind does nothing in it without reading them.
+    static constexpr uint8_t kHasBeginStep = 1, kHasStep = 2, kHasEndStep = 4, kHasContacts = 8;
+    static uint8_t steps_of(const Kind* k) {
+        return uint8_t((k->has_begin_step ? kHasBeginStep : 0) | (k->has_step ? kHasStep : 0) |
+                       (k->has_end_step ? kHasEndStep : 0) |
+                       (k->contacts.empty() ? 0 : kHasContacts));
+    }
+    void run_phase(const char* name, void (Instance::*fn)(), uint8_t step);
     void do_room_change(int index, const RoomDef* def);
     void enter_room(const RoomDef* def);
     void reclaim();
@@ -309,6 +318,7 @@ class World {
     }
 
     std::vector<std::unique_ptr<Instance>> instances_;  // creation order = id order
+    std::vector<uint8_t> steps_;                        // by slot: steps_of(kind)
     std::vector<std::vector<Instance*>> by_kind_;       // indexed by kind index
     std::vector<Instance*> moved_;
     SpatialGrid grid_;
