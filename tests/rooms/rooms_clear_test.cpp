@@ -19,6 +19,8 @@
 #include "engine/assets/room_library.h"
 #include "platform/headless/headless_platform.h"
 #include "play/validation/room_validator.h"
+#include "stage/cores.h"
+#include "stage/door.h"
 
 namespace zk {
 namespace {
@@ -186,6 +188,23 @@ TEST_P(RoomClearTest, DoorAndHeroStandOnTheFloor) {
             EXPECT_TRUE(footing) << "the hero starts in the air";
         }
     }
+}
+
+// A door decides at its creation whether it starts open: open when no plain
+// core is lit yet. A room that lists its door before its cores has it open
+// from the first frame, and the hero can leave without striking a core.
+TEST_P(RoomClearTest, TheDoorIsShutWhileAPlainCoreIsLit) {
+    ASSERT_TRUE(booted);
+    const std::string& name = GetParam();
+    const int index = game->room_index(name);
+    ASSERT_GE(index, 0);
+    game->world.start_room(index);
+    if (cores_lit(game->world) == 0) return;
+    game->world.with<objDoor>([&](objDoor& d) {
+        EXPECT_FALSE(d.is_open()) << name << ": the door at " << d.x << " " << d.y
+                                  << " is open while " << cores_lit(game->world)
+                                  << " cores are lit (list it after the cores)";
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, RoomClearTest, ::testing::ValuesIn(real_rooms()),
