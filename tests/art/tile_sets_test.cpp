@@ -5,6 +5,7 @@
 // walls in front of them, and decorations of one cell a frame. The game's own
 // sprite bank must load them too: a set it cannot read falls back to the
 // castle entrance's art in play without a word.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -24,9 +25,8 @@ namespace {
 
 const std::string kSpritesDir = std::string(ZK_SOURCE_DIR) + "/assets/sprites/";
 
-// The sets checked here. Sets 6 to 8 draw their top bands over the side
-// outlines of their walls; they join the table once redrawn.
-constexpr std::array<int, 10> kSets = {1, 2, 3, 4, 5, 9, 11, 12, 13, 14};
+// The sets checked here: every floor's set and the secret floor's.
+constexpr std::array<int, 14> kSets = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
 
 constexpr uint32_t kOutline = 0x0b0a14;
 
@@ -112,6 +112,53 @@ TEST(TileSets, WallsAreOutlinedExactlyOnTheirOpenSides) {
             for (int x = 0; x < 20; ++x)
                 holes += s.at(15, x, y)[3] != 255;
         EXPECT_EQ(holes, 0) << "frame 15 has see-through pixels";
+    }
+}
+
+// The striped bands along open tops and catwalk edges run on from cell to
+// cell: laid side by side, every stripe of a colour is as wide as the others
+// of that colour, so no seam marks each 20 px (a pattern whose period does
+// not divide the cell leaves a wide or narrow stripe at every joint).
+TEST(TileSets, StripedBandsJoinAcrossCells) {
+    struct Band {
+        const char* sprite;
+        int frame;  // a wall walled in left and right under an open top, or a floor's middle
+        int row;
+    };
+    const Band bands[] = {{"sprWall6", 10, 3}, {"sprWall6", 10, 4}, {"sprFloor6", 1, 3},
+                          {"sprFloor6", 1, 4}, {"sprWall9", 10, 3}, {"sprWall9", 10, 4},
+                          {"sprFloor9", 1, 3}, {"sprFloor9", 1, 4}};
+    for (const Band& b : bands) {
+        SCOPED_TRACE(std::string(b.sprite) + " frame " + std::to_string(b.frame) + " row " +
+                     std::to_string(b.row));
+        Strip s = load_strip(b.sprite);
+        ASSERT_GT(s.frames, b.frame);
+        // three copies of the row side by side; the first and last runs are cut
+        std::vector<uint32_t> px;
+        for (int copy = 0; copy < 3; ++copy)
+            for (int x = 0; x < 20; ++x)
+                px.push_back(rgb(s.at(b.frame, x, b.row)));
+        struct Run {
+            uint32_t colour;
+            int width, start;
+        };
+        std::vector<Run> runs;
+        for (int x = 0; x < int(px.size()); ++x) {
+            if (runs.empty() || runs.back().colour != px[x]) runs.push_back({px[x], 0, x});
+            ++runs.back().width;
+        }
+        ASSERT_GE(runs.size(), 6u) << "no stripes in this row";
+        std::vector<Run> first;  // the first whole stripe of each colour
+        for (size_t i = 1; i + 1 < runs.size(); ++i) {
+            auto seen = std::find_if(first.begin(), first.end(),
+                                     [&](const Run& f) { return f.colour == runs[i].colour; });
+            if (seen == first.end())
+                first.push_back(runs[i]);
+            else
+                EXPECT_EQ(runs[i].width, seen->width)
+                    << "the stripe of colour " << std::hex << runs[i].colour << std::dec
+                    << " from x " << runs[i].start % 20 << " is not as wide as the others";
+        }
     }
 }
 

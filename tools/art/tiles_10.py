@@ -79,7 +79,10 @@ def wall10():
     hanging from it, and an open underside drips."""
     frames = []
     for mask in range(16):
-        img = stone_field(1001 + mask)
+        # joints of the darkest stone rather than the outline's near black:
+        # the bottom course's joint runs along the cell's lower edge, and in
+        # the outline's colour it would edge a side that meets more wall
+        img = stone_field(1001 + mask, mortar="1")
         edges(img, mask, ["5", "4", "3"], "3", "1", "k", "1")
         if not mask & UP:
             for x in range(20):

@@ -37,12 +37,18 @@ def walk_top(x, left, right):
     return 1
 
 
+def stripe_colour(x, y, phase=0):
+    """The caution stripes' colour at a pixel: 3 px of gold and 2 of near
+    black, leaning right. The pattern repeats every 5 px, which divides the
+    20-px cell, so a band runs on from cell to cell without a seam."""
+    return "z" if (x + y + phase) % 5 < 3 else "k"
+
+
 def stripes(img, x0, x1, y0, y1, phase=0):
-    """Caution stripes, gold and near black, leaning right; they repeat
-    every 20 px so neighbouring cells join."""
+    """Caution stripes, gold and near black, leaning right (stripe_colour)."""
     for y in range(y0, y1 + 1):
         for x in range(x0, x1 + 1):
-            A.put(img, x, y, "z" if ((x + y + phase) // 3) % 2 == 0 else "k")
+            A.put(img, x, y, stripe_colour(x, y, phase))
 
 
 # [SECTION] set 6: the special management area ------------------------------
@@ -65,13 +71,17 @@ def wall6():
             for (x, y) in [(8, 3), (9, 3), (10, 3), (10, 4), (9, 5), (8, 5), (8, 6), (9, 6), (10, 6)]:
                 if (x + y) % 3:
                     A.put(img, x, y, "d")
-        edges(img, mask, ["6", "5", None, None, "k"], "4", "2", "k", "1")
         if not mask & UP:
-            stripes(img, 0, 19, 3, 4)
+            A.hline(img, 0, 19, 1, "6")
             A.hline(img, 0, 19, 2, "4")
+            stripes(img, 0, 19, 3, 4)
+            A.hline(img, 0, 19, 5, "k")
             for x in range(20):
                 if x % 9 == 4:
                     A.put(img, x, 1, "7")
+        # the outlines go on last, so the capping and its stripes never
+        # break an open side
+        edges(img, mask, [None] * 5, "4", "2", "k", "1")
         frames.append(img)
     return frames
 
@@ -92,7 +102,7 @@ def floor6():
                 elif y == bottom:
                     c = "2"
                 elif y in (3, 4):
-                    c = "z" if ((x + y) // 3) % 2 == 0 else "k"
+                    c = stripe_colour(x, y)
                 else:
                     c = "4"
                 A.put(img, x, y, c)
@@ -444,7 +454,10 @@ def wall7():
     every bare top."""
     frames = []
     for mask in range(16):
-        img = brick_field(701 + mask, "2", "3", "j", "k", "4", bw=10, bh=5, vary=3, alt="j")
+        # the mortar is the darkest stone, not the outline's near black: the
+        # joints along the cell's edges would otherwise outline sides that
+        # meet more wall
+        img = brick_field(701 + mask, "2", "3", "j", "1", "4", bw=10, bh=5, vary=3, alt="j")
         if mask in (3, 9, 15):
             # green stain of a spilled brew running down the bricks
             for y in range(2, 16):

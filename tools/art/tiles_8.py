@@ -70,13 +70,16 @@ def wall8():
     frames = []
     for mask in range(16):
         img = panel_field(801 + mask)
-        edges(img, mask, ["z", "N", "n", "o"], "w", "o", "k", "o")
         if not mask & UP:
+            for y, c in ((1, "z"), (2, "N"), (3, "n"), (4, "o")):
+                A.hline(img, 0, 19, y, c)
             for x in range(20):
                 if x % 6 == 2:
                     A.put(img, x, 1, "Z")
                 if x % 4 == 0:
                     A.put(img, x, 3, "N")
+        # the outlines go on last, so the moulding never breaks an open side
+        edges(img, mask, [None] * 4, "w", "o", "k", "o")
         frames.append(img)
     return frames
 
