@@ -81,6 +81,14 @@ LATER_SETS = {
     'sprDeco9': dict(letters={0: 'g', 1: 'g', 2: 's', 3: 'l', 4: 'w', 5: 'w', 6: 'a', 7: 'p',
                               8: 't', 9: 'x', 10: 'i', 11: 'o'},
                      tops={0, 4}, stands={1, 9, 11}, hangs={3: False, 10: True}),
+    # d cell door, c chain, e chain's end and shackle, s wall shackles,
+    # t torch bracket, k slumped skeleton, u slop bucket, r rubble and skull,
+    # w high window, i cell bars, m slime drain. The chain's end hangs from
+    # the terrain or from the bottom of a chain (hangs_under).
+    'sprDeco10': dict(letters={0: 'd', 1: 'd', 2: 'c', 3: 'e', 4: 's', 5: 't', 6: 'k', 7: 'u',
+                               8: 'r', 9: 'w', 10: 'i', 11: 'm'},
+                      tops={0}, stands={1, 6, 7, 8}, hangs={2: True, 3: False},
+                      hangs_under={3: {2}}),
     # v vault door, o seal circle, c seal chain, l ward lantern, n no-entry
     # plate, k chained chest, b rune obelisk, t torch bracket, x caged
     # crystal, g chained grimoire, e warding eye
@@ -240,8 +248,11 @@ def check(path):
             problems.append(f'{where}: lower half without its top')
         if frame in rules['stands'] and at(r + 1, c) not in SOLID:
             problems.append(f'{where}: floats (nothing to stand on)')
+        above = pieces.get((r - 1, c))
+        hung_from = ({frame} if rules['hangs'].get(frame) else set()) | rules.get(
+            'hangs_under', {}).get(frame, set())
         if frame in rules['hangs'] and at(r - 1, c) not in SOLID and not (
-                rules['hangs'][frame] and pieces.get((r - 1, c)) == (sprite, frame)):
+                above and above[0] == sprite and above[1] in hung_from):
             problems.append(f'{where}: hangs from nothing')
     for (r, c), what in held.items():
         if 0 <= r < len(grid) and 0 <= c < width and grid[r][c] in '. ':
