@@ -79,7 +79,21 @@ void taps(int out, int in, int level, std::vector<Tap>& t) {
 
 }  // namespace
 
-void objRoomLight::widen_row(uint8_t* out, const uint8_t* row, const Tap* taps, int n) {
+void objRoomLight::make_taps(int out, int in, int level, std::vector<Tap>& t) {
+    taps(out, in, level, t);
+}
+
+void objRoomLight::tap_weights(const std::vector<Tap>& taps, std::vector<uint16_t>& weights) {
+    weights.resize(taps.size() * 8);
+    for (size_t i = 0; i < taps.size(); ++i)
+        for (int k = 0; k < 4; ++k) {
+            weights[i * 8 + size_t(k)] = uint16_t(256 - taps[i].w);
+            weights[i * 8 + 4 + size_t(k)] = uint16_t(taps[i].w);
+        }
+}
+
+void objRoomLight::widen_row(uint8_t* out, const uint8_t* row, const Tap* taps,
+                             const uint16_t* weights, int n) {
     int x = 0;
 #if defined(__SSE2__)
     // Two pixels at a time in 16-bit lanes, where each takes two neighbouring
@@ -90,20 +104,15 @@ void objRoomLight::widen_row(uint8_t* out, const uint8_t* row, const Tap* taps, 
         const Tap t0 = taps[x], t1 = taps[x + 1];
         if (t0.b != t0.a + 1 || t1.b != t1.a + 1) {
             for (int k = 0; k < 2; ++k)
-                widen_row(out + 4 * (x + k), row, taps + x + k, 1);
+                widen_row(out + 4 * (x + k), row, taps + x + k, weights + 8 * (x + k), 1);
             continue;
         }
-        __m128i p0, p1;
-        std::memcpy(&p0, row + 4 * t0.a, 8);
-        std::memcpy(&p1, row + 4 * t1.a, 8);
-        const __m128i v0 = _mm_unpacklo_epi8(_mm_loadl_epi64(&p0), zero);  // a0 b0
-        const __m128i v1 = _mm_unpacklo_epi8(_mm_loadl_epi64(&p1), zero);  // a1 b1
-        const __m128i w0 = _mm_set_epi16(int16_t(t0.w), int16_t(t0.w), int16_t(t0.w), int16_t(t0.w),
-                                         int16_t(256 - t0.w), int16_t(256 - t0.w),
-                                         int16_t(256 - t0.w), int16_t(256 - t0.w));
-        const __m128i w1 = _mm_set_epi16(int16_t(t1.w), int16_t(t1.w), int16_t(t1.w), int16_t(t1.w),
-                                         int16_t(256 - t1.w), int16_t(256 - t1.w),
-                                         int16_t(256 - t1.w), int16_t(256 - t1.w));
+        const __m128i v0 = _mm_unpacklo_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 4 * t0.a)), zero);  // a0 b0
+        const __m128i v1 = _mm_unpacklo_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 4 * t1.a)), zero);  // a1 b1
+        const __m128i w0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * x));
+        const __m128i w1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights + 8 * x + 8));
         const __m128i m0 = _mm_mullo_epi16(v0, w0), m1 = _mm_mullo_epi16(v1, w1);
         // a w_a beside b w_b in each: add the halves, pixel 0 low, 1 high.
         const __m128i lo = _mm_unpacklo_epi64(m0, m1), hi = _mm_unpackhi_epi64(m0, m1);
@@ -126,7 +135,12 @@ void objRoomLight::widen_row(uint8_t* out, const uint8_t* row, const Tap* taps, 
 void objRoomLight::widen_map(int vw, int vh) {
     const Image& src = map_.surface.image();
     std::vector<Tap>& across = scratch_.across;
-    taps(vw, src.w, level, across);
+    if (int(across.size()) != vw || scratch_.map_width != src.w || scratch_.level != level) {
+        // The taps hold while the sizes do.
+        taps(vw, src.w, level, across);
+        tap_weights(across, scratch_.weights);
+        scratch_.map_width = src.w, scratch_.level = level;
+    }
     taps(vh, src.h, level, scratch_.down);
     // Across each map row first (here), then down between two of those rows
     // (shade_row, for each row of the view).
@@ -135,7 +149,8 @@ void objRoomLight::widen_map(int vw, int vh) {
     std::vector<uint8_t>& rows = scratch_.rows;
     rows.resize(size_t(src.h) * stride);
     for (int y = 0; y < src.h; ++y)
-        widen_row(&rows[size_t(y) * stride], src.at(0, y), across.data(), vw);
+        widen_row(&rows[size_t(y) * stride], src.at(0, y), across.data(), scratch_.weights.data(),
+                  vw);
 }
 
 void objRoomLight::shade_row(void* self, int y, int first, int n, uint8_t* out) {

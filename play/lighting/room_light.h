@@ -84,8 +84,13 @@ class objRoomLight : public Instance {
         int a, b, w;
     };
     // One map row (RGBA) widened to `n` pixels by the taps: each channel
-    // (a (256 - w) + b w + 128) >> 8.
-    static void widen_row(uint8_t* out, const uint8_t* row, const Tap* taps, int n);
+    // (a (256 - w) + b w + 128) >> 8. `weights` holds eight 16-bit lanes a
+    // pixel, four of 256 - w and four of w (tap_weights makes them).
+    static void widen_row(uint8_t* out, const uint8_t* row, const Tap* taps,
+                          const uint16_t* weights, int n);
+    static void tap_weights(const std::vector<Tap>& taps, std::vector<uint16_t>& weights);
+    // The taps of a line `out` long sampling one `in` long scaled by `level`.
+    static void make_taps(int out, int in, int level, std::vector<Tap>& taps);
 
   private:
     // The map's rows widened to the view's and the taps, kept between
@@ -94,7 +99,9 @@ class objRoomLight : public Instance {
     struct Scratch {
         std::vector<uint8_t> rows;
         std::vector<Tap> across, down;
-        size_t stride = 0;  // bytes, one widened row
+        std::vector<uint16_t> weights;  // tap_weights of `across`
+        int map_width = 0, level = 0;   // what `across` was made for
+        size_t stride = 0;              // bytes, one widened row
         Scratch() = default;
         Scratch(const Scratch&) {}
         Scratch& operator=(const Scratch&) { return *this; }
