@@ -14,7 +14,7 @@ namespace {
 TEST(RoomDressing, EveryRealRoomKeepsTheDressingRules) {
     namespace fs = std::filesystem;
     const std::string root = ZK_SOURCE_DIR;
-    if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "python3 is needed for the dressing check";
+    ASSERT_TRUE(fs::exists("/usr/bin/python3")) << "python3 is needed for the dressing check";
     std::string rooms;
     for (const auto& e : fs::directory_iterator(root + "/assets/rooms")) {
         if (e.path().extension() == ".room") rooms += " '" + e.path().string() + "'";
