@@ -20,6 +20,7 @@ void SpatialGrid::reset(int room_width, int room_height) {
         cols_ = std::max(1, cols_ / 2);
         rows_ = std::max(1, rows_ / 2);
     }
+    ++changes_;
     cells_.assign(size_t(cols_) * rows_, {});
     more_.assign(size_t(cols_) * rows_, {});
     entries_.clear();
@@ -38,6 +39,7 @@ SpatialGrid::Entry* SpatialGrid::find(size_t c, const Instance* inst) {
 }
 
 [[gnu::always_inline]] inline void SpatialGrid::add(size_t c, const Entry& e) {
+    ++changes_;
     Cell& cell = cells_[c];
     if (cell.count < cell.room) {
         entries_[cell.begin + cell.count++] = e;
@@ -48,6 +50,7 @@ SpatialGrid::Entry* SpatialGrid::find(size_t c, const Instance* inst) {
 }
 
 void SpatialGrid::drop(size_t c, const Instance* inst) {
+    ++changes_;
     Cell& cell = cells_[c];
     Entry* e = entries_.data() + cell.begin;
     for (uint32_t k = 0; k < cell.count; ++k)
@@ -103,6 +106,7 @@ void SpatialGrid::insert(Instance* inst) {
 }
 
 void SpatialGrid::begin_refill() {
+    ++changes_;
     refill_.clear();
     filed_ = 0;
 }
@@ -171,6 +175,7 @@ void SpatialGrid::update(Instance* inst) {
                 for (int cy = y0; cy <= y1; ++cy)
                     for (int cx = x0; cx <= x1; ++cx)
                         if (Entry* e = find(size_t(cy) * cols_ + cx, inst)) e->box = b;
+                ++changes_;
             }
             return;
         }

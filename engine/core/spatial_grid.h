@@ -51,6 +51,8 @@ class SpatialGrid {
     void end_refill();
     // Instances filed.
     size_t filed() const { return filed_; }
+    // Grows with every entry filed, dropped or given a new box.
+    uint64_t changes() const { return changes_; }
 
     // Calls f(const Entry&, Instance* inst) once per instance filed in a cell
     // that the box touches; the caller tests kind and overlap (on the entry's
@@ -125,6 +127,7 @@ class SpatialGrid {
     void note_cells(Instance* inst, const Box& b);
     int cols_ = 1, rows_ = 1;
     size_t filed_ = 0;
+    uint64_t changes_ = 0;
     std::vector<Cell> cells_{1};
     std::vector<Entry> entries_;
     std::vector<std::vector<Entry>> more_{1};

@@ -181,6 +181,7 @@ Instance* World::nth(const Kind* kind, int n) const {
 // [SECTION] Spatial queries
 
 void World::note_moved(Instance* inst) {
+    ++moves_noted_;
     inst->in_moved_list_ = true;
     moved_.push_back(inst);
 }
@@ -261,7 +262,7 @@ void World::collision_box_all(const Box& b, const Kind* kind, const Instance* ex
     hits.clear();
     grid_.visit(b, [&](const SpatialGrid::Entry& e, Instance* inst) {
         if (!filed_overlaps(e.box, b) || inst == exclude || !e.kind->is_a(kind)) return;
-        if (inst->active()) hits.push_back({inst->id, inst});
+        if (inst->active()) hits.push_back({inst->id, inst, e.kind});
     });
     sort_by_id(hits);
     hits_out(hits, out);
@@ -299,7 +300,7 @@ void World::position_all(double px, double py, const Kind* kind, std::vector<Ins
     hits.clear();
     grid_.visit(pb, [&](const SpatialGrid::Entry& e, Instance* inst) {
         if (!e.box.contains(px, py) || !e.kind->is_a(kind)) return;
-        if (inst->active()) hits.push_back({inst->id, inst});
+        if (inst->active()) hits.push_back({inst->id, inst, e.kind});
     });
     sort_by_id(hits);
     hits_out(hits, out);
@@ -530,19 +531,29 @@ void World::run_frame(const InputFrame& in) {
                              if (other == inst || !filed_overlaps(e.box, box)) return;
                              for (const ContactRule& rule : rules)
                                  if (e.kind->is_a(rule.other)) {
-                                     found.push_back({other->id, other});
+                                     found.push_back({0, other, e.kind});
                                      break;
                                  }
                          });
             if (found.empty()) continue;
-            sort_by_id(found);
+            // Ids only where there is an order to find: one answer (the
+            // usual case) reads no other instance here.
+            if (found.size() > 1) {
+                for (Hit& h : found)
+                    h.id = h.inst->id;
+                sort_by_id(found);
+            }
+            // While nothing is filed, moved or removed, the answers stand as
+            // found: every one is active and overlaps inst as filed.
+            const uint64_t asked_at = changes();
             bool asked = true;  // `found` still answers for inst
             for (const ContactRule& rule : rules) {
                 if (!inst->active()) break;
+                const bool unchanged = changes() == asked_at;
                 if (asked) {
                     hits.clear();
                     for (const Hit& h : found)
-                        if (h.inst->kind->is_a(rule.other) && h.inst->active())
+                        if (h.kind->is_a(rule.other) && (unchanged || h.inst->active()))
                             hits.push_back(h.inst);
                 } else {
                     collision_box_all(filed_box(*inst), rule.other, inst, hits);
@@ -550,9 +561,11 @@ void World::run_frame(const InputFrame& in) {
                 for (Instance* other : hits) {
                     asked = false;
                     if (!inst->active()) break;
-                    if (!other->active()) continue;
-                    // Both may have moved in an earlier reaction this frame.
-                    if (!filed_box(*inst).overlaps(filed_box(*other))) continue;
+                    if (changes() != asked_at) {
+                        if (!other->active()) continue;
+                        // Both may have moved in an earlier reaction this frame.
+                        if (!filed_box(*inst).overlaps(filed_box(*other))) continue;
+                    }
                     rule.fn(*inst, *other);
                 }
             }

@@ -272,7 +272,12 @@ class World {
     struct Hit {
         InstanceId id;
         Instance* inst;
+        const Kind* kind;
     };
+    // Grows with every change to what the index answers (a filing, a
+    // removal, a box changed, a move noted).
+    uint64_t changes() const { return grid_.changes() + moves_noted_; }
+    uint64_t moves_noted_ = 0;
     int broadcast_index(int message, void* m);
     // The one kind family answering `message`, or null (none, or several).
     const Kind* sole_answering_family(int message);
