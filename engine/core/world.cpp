@@ -387,29 +387,45 @@ void World::activate_kind(const Kind* kind) {
 
 // [SECTION] The frame
 
-void World::run_phase(const char* name, void (Instance::*fn)(), uint8_t step) {
+size_t World::run_phase(const char* name, void (Instance::*fn)(), uint8_t step) {
     phase_ = name;
-    size_t n = instances_.size();
+    size_t n = instances_.size(), ran = 0;
     for (size_t i = 0; i < n; ++i) {
         // steps_ is read by index: a step may create instances (it grows).
         if (i + kPrefetchAhead < n && (steps_[i + kPrefetchAhead] & step)) prefetch_ahead(i);
         if (!(steps_[i] & step)) continue;
         Instance* inst = instances_[i].get();
-        if (inst->active()) (inst->*fn)();
+        if (inst->active()) {
+            (inst->*fn)();
+            ++ran;
+        }
     }
+    return ran;
 }
 
 void World::run_frame(const InputFrame& in) {
     ++frame_number_;
     input.advance(in);
+    // The same walk notes which instances have a timer running: when no
+    // begin step runs (nothing can change in between), that is the timer
+    // phase's list, and the phase need not read every instance again.
+    std::vector<size_t>& running = timer_scratch_;
+    running.clear();
     for (size_t i = 0, n = instances_.size(); i < n; ++i) {
-        prefetch_ahead(i, 0, 2);
+        prefetch_ahead(i, 0, 2);  // position and identity
+        prefetch_ahead(i, 3, 2);  // the timers
         Instance* inst = instances_[i].get();
         inst->xprevious = inst->x.get();
         inst->yprevious = inst->y.get();
+        if (!inst->active()) continue;
+        for (int t = 0; t < kTimerCount; ++t)
+            if (inst->timer[t] > 0) {
+                running.push_back(i);
+                break;
+            }
     }
 
-    run_phase("begin step", &Instance::on_begin_step, kHasBeginStep);
+    const size_t begun = run_phase("begin step", &Instance::on_begin_step, kHasBeginStep);
 
     phase_ = "timers";
     {
@@ -418,7 +434,6 @@ void World::run_frame(const InputFrame& in) {
         // one pass. A timer that fires may set others, so after a firing the
         // rest of that timer's walk and the next timer's take every instance.
         const size_t n = instances_.size();
-        std::vector<size_t>& running = timer_scratch_;
         auto find_running = [&] {
             running.clear();
             for (size_t i = 0; i < n; ++i) {
@@ -432,7 +447,7 @@ void World::run_frame(const InputFrame& in) {
                     }
             }
         };
-        find_running();
+        if (begun > 0) find_running();
         bool all = false;
         auto tick = [&](size_t i, int t) {
             Instance* inst = instances_[i].get();

@@ -302,7 +302,8 @@ class World {
                        (k->has_end_step ? kHasEndStep : 0) |
                        (k->contacts.empty() ? 0 : kHasContacts));
     }
-    void run_phase(const char* name, void (Instance::*fn)(), uint8_t step);
+    // Runs `fn` of every active instance whose kind has that step; how many ran.
+    size_t run_phase(const char* name, void (Instance::*fn)(), uint8_t step);
     void do_room_change(int index, const RoomDef* def);
     void enter_room(const RoomDef* def);
     void reclaim();
