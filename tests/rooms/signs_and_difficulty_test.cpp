@@ -177,10 +177,12 @@ TEST(RoomFigures, TheTutorialAndTheFirstFloorKeepTheirFramingAndForgiveness) {
         double room_forgiving, mean_forgiving;  // at least
     };
     // With the camera's rule a hero on the ground sees 125 px (35 % of the
-    // view) of the floor under him, so a room played on its floor shows
-    // about half wall whatever its width; the figures keep the sides and
-    // the ceiling out of the picture.
-    const Bounds bounds[] = {{0.55, 0.45, 0.5, 0.7}, {0.55, 0.45, 0.05, 0.55}};
+    // view) under his floor, so these rooms stand on boarded floors over
+    // open space and reach well above their ledges; what wall is left is
+    // mostly the side walls beside a hero who plays along them (the lift,
+    // the tower, the cellars, the keyed passages). The bounds sit a little
+    // above what the rooms show now, so a room that slips back shows.
+    const Bounds bounds[] = {{0.30, 0.20, 0.5, 0.7}, {0.42, 0.29, 0.05, 0.55}};
     for (size_t i = 0; i < floors.size(); ++i) {
         const FloorDifficulty& f = floors[i];
         const Bounds& b = bounds[i];
