@@ -76,7 +76,9 @@ TEST_P(WallRule, WhereEachMissileGoes) {
     if (c.before_x) {
         EXPECT_LT(last_x, c.before_x);
     }
-    if (c.after_y) EXPECT_GT(last_y, c.after_y);
+    if (c.after_y) {
+        EXPECT_GT(last_y, c.after_y);
+    }
     EXPECT_EQ(effects_at_removal, std::vector<std::string>{c.vanish});
 }
 
@@ -216,7 +218,9 @@ TEST_P(HeroHit, DestroyableDecidesWhetherTheMissileStays) {
         }
     }
     EXPECT_EQ(int(hit_frames.size()), c.hits);
-    if (hit_frames.size() >= 2) EXPECT_GE(hit_frames[1] - hit_frames[0], objPlayer::kInvinHit);
+    if (hit_frames.size() >= 2) {
+        EXPECT_GE(hit_frames[1] - hit_frames[0], objPlayer::kInvinHit);
+    }
     EXPECT_EQ(w().find(missile) != nullptr, c.survives);
 }
 

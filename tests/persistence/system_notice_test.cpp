@@ -75,7 +75,9 @@ TEST(SystemNotice, ShowsEachNoticeInTurnFadingInAndOut) {
     // The first goes after its time, fading out; the second follows.
     while (n->notice_kind == int(PlayerNoticeKind::SaveFailed)) {
         step_game(g);
-        if (n->shown == objSystemNotice::kShowFrames - 5) EXPECT_LT(n->opacity(), 0.5);
+        if (n->shown == objSystemNotice::kShowFrames - 5) {
+            EXPECT_LT(n->opacity(), 0.5);
+        }
     }
     EXPECT_EQ(n->notice_kind, int(PlayerNoticeKind::ProgressNotLoaded));
     EXPECT_TRUE(g.player_notices.empty());

@@ -287,7 +287,9 @@ TEST(PreparedSprites, PremultipliedPixelsComeBackToTheFilesPixels) {
                 EXPECT_EQ(a, p[3]);
                 for (int c = 0; c < 3; ++c) {
                     EXPECT_EQ(fr.over[k + c], p[c] * a);
-                    if (a > 0) EXPECT_EQ(fr.over[k + c] / a, p[c]);  // back to straight
+                    if (a > 0) {
+                        EXPECT_EQ(fr.over[k + c] / a, p[c]);
+                    }  // back to straight
                 }
             }
         }
@@ -358,7 +360,9 @@ TEST(LateClear, IsSkippedOnlyUnderALayerThatReplacesTheWholeView) {
         r.finish_base_clear();
         EXPECT_EQ(view.get_pixel(5, 5), (Rgba{50, 60, 70, 255}));
         // Uncovered pixels still take the fill.
-        if (!covers) EXPECT_EQ(view.get_pixel(0, 0), (Rgba{10, 9, 20, 255}));
+        if (!covers) {
+            EXPECT_EQ(view.get_pixel(0, 0), (Rgba{10, 9, 20, 255}));
+        }
     }
 }
 

@@ -48,7 +48,9 @@ TEST_F(Results, AStageClearRecordsItsResultShowsItsFrameAndGoesOnAfter260Frames)
         run(80);
         EXPECT_NE(w().room(), room);
         EXPECT_EQ(w().room_name(), c.next_room);
-        if (c.slot >= 0) EXPECT_EQ(G().save_stage[size_t(c.slot)], 301);
+        if (c.slot >= 0) {
+            EXPECT_EQ(G().save_stage[size_t(c.slot)], 301);
+        }
         run(40);
     }
 }

@@ -139,7 +139,9 @@ TEST_P(RoomClearTest, HasARouteThroughEveryCoreToTheDoor) {
     RecordProperty("nodes", r.expansions);
     EXPECT_TRUE(r.ok) << name << ": " << r.reason << " (" << r.expansions << " nodes, " << seconds
                       << " s)";
-    if (r.ok) EXPECT_LT(r.route_hits, test_options().hit_points) << name << "\n" << r.script;
+    if (r.ok) {
+        EXPECT_LT(r.route_hits, test_options().hit_points) << name << "\n" << r.script;
+    }
 }
 
 // Terrain kinds the hero lands on, and those of them that also stop him.

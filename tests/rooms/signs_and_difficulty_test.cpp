@@ -133,14 +133,16 @@ TEST(FloorDifficulty, EveryRoomHasARouteAndTheDesignedFloorsGrowHarder) {
         // almost nothing already from 4F), so there a floor may weigh up to a
         // tenth less than the one before, never more.
         const bool first_four = f.floor_id <= 401;
-        if (before && first_four)
+        if (before && first_four) {
             EXPECT_GT(f.mean_weight, before->mean_weight)
                 << f.caption << " is no harder than " << before->caption << "\n"
                 << summary;
-        if (before && !first_four)
+        }
+        if (before && !first_four) {
             EXPECT_GT(f.mean_weight, 0.9 * before->mean_weight)
                 << f.caption << " is easier than " << before->caption << "\n"
                 << summary;
+        }
         before = &f;
         // Within a floor of fifteen the rooms differ in weight.
         if (f.rooms.size() < 15) continue;

@@ -238,8 +238,9 @@ TEST_F(Settings, ScreenSizeCyclesUpToTheLargestWindowTheDisplayHolds) {
             // Applied at once and written at once.
             EXPECT_EQ(platform_->screen_mode(), c.modes[i]) << i;
             EXPECT_EQ(config_globals().screen_mode, c.modes[i]) << i;
-            if (*c.captions[i])
+            if (*c.captions[i]) {
                 EXPECT_EQ(button(screen()->button_fullscreen)->caption, c.captions[i]);
+            }
         }
     }
 }
@@ -361,8 +362,9 @@ TEST_F(Settings, BackRemovesTheScreenAndItsButtons) {
     press(Key::Escape);
     EXPECT_EQ(screen(), nullptr);
     for (const auto& i : G().world.all_instances())
-        if (i->alive() && i->is<objImageButton>())
+        if (i->alive() && i->is<objImageButton>()) {
             EXPECT_NE(static_cast<objImageButton&>(*i).parent, id) << "a settings button stayed";
+        }
 }
 
 TEST_F(Settings, ReopenedAfterTheTutorialTheFocusIsOnTutorial) {
@@ -541,10 +543,11 @@ TEST_F(Settings, EachLanguageDrawsItsOwnPages) {
     auto shot = [&](const std::string& page, int language) {
         idle(2);
         pictures.push_back(G().view_surface.image().rgba);
-        if (out)
+        if (out) {
             EXPECT_TRUE(
                 write_png_file(std::string(out) + "/" + page + "_" + names[language] + ".png",
                                G().view_surface.image()));
+        }
     };
     for (int language = 0; language < 3; ++language) {
         start(kRuntimeDesktop);

@@ -100,7 +100,9 @@ TEST_F(StoryNavigation, TheArrowKeysReachEveryButtonThatCanBePressed) {
                     auto* b = as<objButtonParent>(now);
                     ASSERT_NE(b, nullptr);
                     EXPECT_TRUE(b->visible) << "the focus never rests on a hidden button";
-                    if (now != at) EXPECT_TRUE(b->enabled) << "keys never move onto a shut one";
+                    if (now != at) {
+                        EXPECT_TRUE(b->enabled) << "keys never move onto a shut one";
+                    }
                     if (seen.insert(now).second) todo.push_back(now);
                 }
             }
@@ -132,7 +134,9 @@ TEST_F(StoryNavigation, EveryScreenIsLeftWithTheBackKeysOnEveryPlatform) {
             apply(profiles()[3]);
             Instance* s = open(screen);
             ASSERT_NE(s, nullptr);
-            if (pf.runtime == kRuntimePhone) EXPECT_EQ(hovered(), kNoone) << "phones have no focus";
+            if (pf.runtime == kRuntimePhone) {
+                EXPECT_EQ(hovered(), kNoone) << "phones have no focus";
+            }
             const InstanceId id = s->id;
             press(pf.key);
             EXPECT_EQ(w().find(id), nullptr) << "the screen is gone";

@@ -347,7 +347,9 @@ TEST_F(Terrain, HeroRidesATravellingFloorThroughItsTurns) {
         }
         EXPECT_GE(landings, 15) << c.what;
         EXPECT_GE(turns, 2) << c.what;
-        if (!c.steer) EXPECT_GT(lowest - highest, 100) << c.what;
+        if (!c.steer) {
+            EXPECT_GT(lowest - highest, 100) << c.what;
+        }
     }
 }
 
@@ -388,7 +390,9 @@ TEST_F(Terrain, RisingFloorLiftsTheHeroWhereverItIs) {
         ASSERT_EQ(hero(), p) << c.what;
         EXPECT_EQ(p->bbox_bottom(), c.bottom) << c.what;
         EXPECT_EQ(p->floor_frame == 1 && p->bbox_bottom() == int(c.top), c.lands) << c.what;
-        if (c.lands) EXPECT_EQ(p->vsp, objPlayer::kJumpSpeed) << c.what;
+        if (c.lands) {
+            EXPECT_EQ(p->vsp, objPlayer::kJumpSpeed) << c.what;
+        }
     }
 }
 
@@ -409,7 +413,9 @@ TEST_F(Terrain, RisingFloorCrushesTheHeroUnderAWall) {
         w().create<objWall>(140, hero_top - c.gap - 19);
         run(1);
         EXPECT_EQ(hero() == nullptr, c.crushed) << "gap " << c.gap;
-        if (c.crushed) EXPECT_EQ(hp(), 0) << "gap " << c.gap;
+        if (c.crushed) {
+            EXPECT_EQ(hp(), 0) << "gap " << c.gap;
+        }
         if (!c.crushed) {
             ASSERT_NE(hero(), nullptr);
             EXPECT_EQ(p->floor_frame, 1) << "gap " << c.gap;

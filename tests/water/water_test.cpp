@@ -49,8 +49,9 @@ TEST_P(WaterLevel, WalksAtItsRateAndTheSurfaceEasesAfterIt) {
         } else {
             ASSERT_DOUBLE_EQ(w->current_y, c.target);
         }
-        if (k == 1 && d != 0)
+        if (k == 1 && d != 0) {
             ASSERT_DOUBLE_EQ(w->surface(), c.start + (w->current_y - c.start) / 25);
+        }
         // Toward the target, never past it.
         ASSERT_LE(std::fabs(c.target - w->surface()), std::fabs(c.target - last_y) + 1e-9);
         ASSERT_LE((w->surface() - c.start) * d, d * d + 1e-9);

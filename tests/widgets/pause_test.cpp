@@ -165,7 +165,9 @@ TEST(Pause, ResumeGoesOnFromTheFrameThePauseBeganIn) {
             Instance* x = a.world().find(ia);
             Instance* y = b.world().find(ib);
             ASSERT_EQ(x == nullptr, y == nullptr) << "frame " << k;
-            if (x) ASSERT_EQ(pose_of(*x), pose_of(*y)) << x->kind->name << " frame " << k;
+            if (x) {
+                ASSERT_EQ(pose_of(*x), pose_of(*y)) << x->kind->name << " frame " << k;
+            }
         }
         objPlayer* ha = a.world().first<objPlayer>();
         objPlayer* hb = b.world().first<objPlayer>();
@@ -201,13 +203,17 @@ TEST(Pause, RetryStartsTheFloorAgainAndExitGoesToTheMenu) {
         EXPECT_EQ(p.game->global.need_tutorial, c.need_tutorial_after);
         EXPECT_EQ(p.world().count<objFadeInterface>(), 1) << "the closing doors";
         objUI* hud = hud_find(*p.game);
-        if (hud) EXPECT_EQ(hud->enabled, 0);
+        if (hud) {
+            EXPECT_EQ(hud->enabled, 0);
+        }
         EXPECT_EQ(p.world().first<objUIPauseButton>()->enabled, 0);
         // Play stays frozen behind the doors until the room changes.
         const Pose hero_at = pose_of(*p.world().find_any(old_hero));
         for (int f = 0; f < 400 && p.world().count<objFadeInterface>() > 0; ++f) {
             p.frame();
-            if (Instance* h = p.world().find_any(old_hero)) ASSERT_EQ(pose_of(*h), hero_at);
+            if (Instance* h = p.world().find_any(old_hero)) {
+                ASSERT_EQ(pose_of(*h), hero_at);
+            }
         }
         ASSERT_EQ(p.world().count<objFadeInterface>(), 0);
         if (c.to_menu) {

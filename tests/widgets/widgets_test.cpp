@@ -278,7 +278,9 @@ TEST_F(Widgets, PointerPressAndReleaseOverTheButtonActs) {
         frame(mouse(c.release_x, 50, true));
         frame(mouse(c.release_x, 50, false));
         EXPECT_EQ(screen->told.size(), c.acts ? 1u : 0u);
-        if (c.acts) EXPECT_EQ(screen->last_button, a->id);
+        if (c.acts) {
+            EXPECT_EQ(screen->last_button, a->id);
+        }
         EXPECT_EQ(a->pressed, 0);
         EXPECT_EQ(a->image_blend, 0xFFFFFFu);
         button_child_cleanup(G().world, *screen);
@@ -346,7 +348,9 @@ TEST_F(Widgets, OnlyTheNewestBackButtonAnswers) {
         tap(c.press);
         const int want = c.answered == 0 ? kNoone : c.answered == 1 ? older->id : newer->id;
         EXPECT_EQ(screen->told.size(), c.answered ? 1u : 0u);
-        if (c.answered) EXPECT_EQ(screen->last_button, want);
+        if (c.answered) {
+            EXPECT_EQ(screen->last_button, want);
+        }
         button_child_cleanup(G().world, *screen);
         idle(1);
     }
