@@ -46,7 +46,15 @@ std::vector<FloorDifficulty> floor_difficulty(Game& g, const std::vector<int>& f
         // The list is copied: a proof may change the globals it lives in.
         const std::vector<int> rooms = G.floor_room[size_t(f)];
         for (int room : rooms) {
-            const ValidationResult v = validate_room(g, room, opts);
+            ValidationResult v = validate_room(g, room, opts);
+            if (!v.ok && opts.change_cost != ValidatorOptions{}.change_cost) {
+                // The figures prefer steady routes, but a room whose routes
+                // all change steering often is still proven, and measured,
+                // on the route the plain search finds.
+                ValidatorOptions plain = opts;
+                plain.change_cost = ValidatorOptions{}.change_cost;
+                v = validate_room(g, room, plain);
+            }
             RoomDifficulty r;
             r.room = v.room;
             r.ok = v.ok;
