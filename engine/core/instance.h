@@ -132,6 +132,10 @@ class Instance {
   private:
     const Sprite* sprite_ = nullptr;
     const Sprite* mask_ = nullptr;
+    // The box as the spatial index last filed it: the contact phase reads
+    // it with the identity, so it fills the first line (and the timers
+    // below then lie in one line of their own).
+    Box grid_box_;
 
   public:
     bool is_a(const Kind* k) const { return kind && kind->is_a(k); }
@@ -220,7 +224,6 @@ class Instance {
     uint32_t query_stamp_ = 0;
     int32_t slot_ = -1;  // position in World's instance list
     int grid_x0_ = 0, grid_y0_ = 0, grid_x1_ = -1, grid_y1_ = -1;  // cells filed under
-    Box grid_box_;
 };
 
 inline void Tracked::touch() {

@@ -413,7 +413,7 @@ void World::run_frame(const InputFrame& in) {
     running.clear();
     for (size_t i = 0, n = instances_.size(); i < n; ++i) {
         prefetch_ahead(i, 0, 2);  // position and identity
-        prefetch_ahead(i, 3, 2);  // the timers
+        prefetch_ahead(i, 4, 1);  // the timers
         Instance* inst = instances_[i].get();
         inst->xprevious = inst->x.get();
         inst->yprevious = inst->y.get();
@@ -437,7 +437,7 @@ void World::run_frame(const InputFrame& in) {
         auto find_running = [&] {
             running.clear();
             for (size_t i = 0; i < n; ++i) {
-                prefetch_ahead(i, 3, 2);
+                prefetch_ahead(i, 4, 1);
                 const Instance* inst = instances_[i].get();
                 if (!inst->active()) continue;
                 for (int t = 0; t < kTimerCount; ++t)
