@@ -164,6 +164,7 @@ void objGunTrigger2::on_step() {
 
 void objSecretTrigger::describe(KindSetup<objSecretTrigger>& k) {
     k.contact<objPlayer>(&objSecretTrigger::touch_hero);
+    k.answer<StateKeyQuery>(&objSecretTrigger::on_state_key);
 }
 
 void objSecretTrigger::on_create() {

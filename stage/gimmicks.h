@@ -11,6 +11,7 @@
 // routine (player/player.h), which keeps his side of the rule; what happens
 // to the gimmick itself is here. All are one 20 x 20 cell with origin 0 0.
 #include "core/messages.h"
+#include "core/state_key.h"
 #include "engine/core/instance.h"
 #include "player/player.h"
 
@@ -158,6 +159,10 @@ class objSecretTrigger : public Instance {
     void on_create() override;
     void on_step() override;
     void touch_hero(objPlayer& hero);
+    // For a search over moments of play: the passage still shut. The solids
+    // it removes are plain walls that say nothing of themselves, so without
+    // this the moments before and after it opens would look the same.
+    void on_state_key(StateKeyQuery& q) { q.add_flag(on == 0); }
     ZK_FIELDS(objSecretTrigger, on);
 };
 

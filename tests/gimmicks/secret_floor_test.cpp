@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/floors/floor_registry.h"
 #include "core/game.h"
@@ -161,6 +162,20 @@ TEST_F(SecretFloor, StonesOpenOnlyForAHeroNotYetHitAndTheKeySavesOnce) {
         EXPECT_EQ(platform->writes() - writes, c.profile_writes) << "touching it again saves";
         EXPECT_EQ(stones(), c.opens ? 0 : 2) << "the stones came back or went late";
     }
+}
+
+// The stones are plain solids that tell a search nothing of themselves, so
+// the trigger does: a moment after the passage opened must not look like
+// one before it, or the validator would merge them and never find the key.
+TEST_F(SecretFloor, TheSearchTellsTheOpenedPassageFromTheShutOne) {
+    start_rift();
+    const std::vector<int> shut = room_state_key(w());
+    objSecretTrigger* t = w().first<objSecretTrigger>();
+    ASSERT_NE(t, nullptr);
+    t->on = 1;
+    t->on_step();  // what its next frame does: the stones go, and so does it
+    ASSERT_EQ(stones(), 0);
+    EXPECT_NE(room_state_key(w()), shut);
 }
 
 TEST_F(SecretFloor, AHitEarlierInTheGameKeepsTheStonesShutForTheWholeGame) {
