@@ -55,18 +55,7 @@ void GriffonBoss::griffon_timer(int n) {
     } else if (n == 0) {
         dist -= 15;
         distlength += 1;
-        for (double angle : {90.0, 210.0, 330.0}) {
-            auto* s = missile_spawn<objEnmis_spin>(w, mx(), my(), 0, 0);
-            s->depth = kPuffDepth;
-            s->set_look(kHeavy);
-            s->px = kHubX;
-            s->py = kHubY;
-            s->dir = angle;
-            s->dispp = kSpokeGrowth;
-            s->dislimit = dist;
-            s->dirpp = 0;
-            s->destroyable = 0;
-        }
+        spoke_step_spawn(w, mx(), my(), kHubX, kHubY, kPuffDepth, kHeavy, kSpokeGrowth, dist);
         sound("sndBoss4FAtk1");
         if (distlength < kSpokeSteps - 1) {
             timer_start(0, kSpokeStepGap);

@@ -169,19 +169,7 @@ void objBossEX3::boss_timer(int n) {
     } else if (n == 0) {
         dist -= kSpokeGrowth;
         distlength += 1;
-        for (double angle : {90.0, 210.0, 330.0}) {
-            auto* s = missile_spawn<objEnmis_spin>(w, cx(), cy(), 0, 0);
-            if (!s) continue;
-            s->depth = kSpokeDepth;
-            s->set_look(kHeavyLook);
-            s->px = kHubX;
-            s->py = kHubY;
-            s->dir = angle;
-            s->dispp = kSpokeGrowth;
-            s->dislimit = dist;
-            s->dirpp = 0;
-            s->destroyable = 0;
-        }
+        spoke_step_spawn(w, cx(), cy(), kHubX, kHubY, kSpokeDepth, kHeavyLook, kSpokeGrowth, dist);
         sound("sndBoss4FAtk1");
         if (distlength < kSpokeSteps - 1) {
             timer_start(0, kSpokeStepGap);

@@ -34,6 +34,23 @@ constexpr int kBurstPieces = 6;
 
 // [SECTION] Every missile
 
+void spoke_step_spawn(World& w, double x, double y, double hub_x, double hub_y, int depth,
+                      const char* look, double growth, double limit) {
+    for (double angle : {90.0, 210.0, 330.0}) {
+        auto* s = missile_spawn<objEnmis_spin>(w, x, y, 0, 0);
+        if (!s) continue;
+        s->depth = depth;
+        s->set_look(look);
+        s->px = hub_x;
+        s->py = hub_y;
+        s->dir = angle;
+        s->dispp = growth;
+        s->dislimit = limit;
+        s->dirpp = 0;
+        s->destroyable = 0;
+    }
+}
+
 void objEnmis::describe(KindSetup<objEnmis>& k) {
     k.answer<MissileHitHero>(&objEnmis::on_hit_hero);
 }

@@ -117,6 +117,13 @@ T* missile_spawn(World& w, double x, double y, double speed, double direction) {
     return static_cast<T*>(missile_spawn(w, kind_of<T>(), x, y, speed, direction));
 }
 
+// One step of the three spokes a boss builds round a fixed hub: a bullet
+// of `look` born at (x, y) on each of 90, 210 and 330 degrees, at `depth`,
+// flying out `growth` px a frame to `limit` px from (hub_x, hub_y), not
+// turning until told; the hero's hit leaves them.
+void spoke_step_spawn(World& w, double x, double y, double hub_x, double hub_y, int depth,
+                      const char* look, double growth, double limit);
+
 // The direction (degrees, counter-clockwise, y down) from (x, y) to the
 // hero's aim point (global.player_x, global.player_y).
 double aim_at_hero(const Globals& g, double x, double y);
