@@ -168,17 +168,7 @@ void NagaBoss::boss_timer(int n) {
     } else if (n == 2) {
         sound_at_boss("sndSpinShot");
         const double turn = attack_type2 % 2 == 0 ? -1 : 1;
-        for (int i = 0; i < kRingSpinners; ++i) {
-            auto* s = missile_spawn<objEnmis_spin>(w, mx(), my(), 0, 0);
-            s->set_look(kPlainLook);
-            s->px = mx();
-            s->py = my();
-            s->center = 0;
-            s->dir = 72.0 * i + dir;
-            s->dispp = 1;
-            s->dislimit = 999;
-            s->dirpp = turn;
-        }
+        spinner_ring_spawn(w, mx(), my(), mx(), my(), kRingSpinners, dir, kPlainLook, turn);
         dir += 10;
         attack_type2 += 1;
         if (attack_type2 < kRings) {

@@ -257,18 +257,8 @@ void objBossEX6::boss_timer(int n) {
     } else if (n == 2) {
         sound_at_boss("sndSpinShot");
         const double turn = attack_type2 % 2 == 0 ? -1 : 1;
-        for (int i = 0; i < kRingSpinners; ++i) {
-            auto* s = missile_spawn<objEnmis_spin>(w, x + kHiltX, y + kHiltY, 0, 0);
-            if (!s) break;
-            s->set_look(kPlainLook);
-            s->px = x + kHeartX;
-            s->py = y + kHeartY;
-            s->center = 0;
-            s->dir = 72.0 * i + dir;
-            s->dispp = 1;
-            s->dislimit = 999;
-            s->dirpp = turn;
-        }
+        spinner_ring_spawn(w, x + kHiltX, y + kHiltY, x + kHeartX, y + kHeartY, kRingSpinners, dir,
+                           kPlainLook, turn);
         dir += 10;
         attack_type2 += 1;
         if (attack_type2 < kRings) {

@@ -51,6 +51,22 @@ void spoke_step_spawn(World& w, double x, double y, double hub_x, double hub_y, 
     }
 }
 
+void spinner_ring_spawn(World& w, double x, double y, double cx, double cy, int count, double first,
+                        const char* look, double turn) {
+    for (int i = 0; i < count; ++i) {
+        auto* s = missile_spawn<objEnmis_spin>(w, x, y, 0, 0);
+        if (!s) break;
+        s->set_look(look);
+        s->px = cx;
+        s->py = cy;
+        s->center = 0;
+        s->dir = 360.0 / count * i + first;
+        s->dispp = 1;
+        s->dislimit = 999;
+        s->dirpp = turn;
+    }
+}
+
 void objEnmis::describe(KindSetup<objEnmis>& k) {
     k.answer<MissileHitHero>(&objEnmis::on_hit_hero);
 }

@@ -124,6 +124,12 @@ T* missile_spawn(World& w, double x, double y, double speed, double direction) {
 void spoke_step_spawn(World& w, double x, double y, double hub_x, double hub_y, int depth,
                       const char* look, double growth, double limit);
 
+// A boss's ring of `count` spinners of `look` born at (x, y), spread evenly
+// from `first` degrees, opening out 1 px a frame round the fixed point
+// (cx, cy) with no limit to speak of, turning `turn` degrees a frame.
+void spinner_ring_spawn(World& w, double x, double y, double cx, double cy, int count, double first,
+                        const char* look, double turn);
+
 // The direction (degrees, counter-clockwise, y down) from (x, y) to the
 // hero's aim point (global.player_x, global.player_y).
 double aim_at_hero(const Globals& g, double x, double y);
