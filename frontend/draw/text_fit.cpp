@@ -66,16 +66,8 @@ std::string fit_lines(const Font& font, std::string_view text, int max_width) {
     size_t begin = 0;
     for (size_t i = 0; i <= cps.size(); ++i) {
         if (i < cps.size() && cps[i] != U'\n') continue;
-        const std::u32string_view line(cps.data() + begin, i - begin);
-        int line_width = 0;
-        for (char32_t cp : line)
-            line_width += advance_of(font, cp);
-        if (line_width <= max_width) {
-            for (char32_t cp : line)
-                utf8_append(out, cp);
-        } else {
-            fit_line(font, line, max_width, out);
-        }
+        // A line that fits comes out of fit_line as it went in.
+        fit_line(font, std::u32string_view(cps.data() + begin, i - begin), max_width, out);
         if (i < cps.size()) out += '\n';
         begin = i + 1;
     }

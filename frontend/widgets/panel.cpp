@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,10 +93,14 @@ namespace {
 // The jobs a glyph of the guide stands for: the directions behind the
 // arrows, the confirm letter behind glyph 3 and the back letter behind
 // glyph 2 (the console's strip swaps the marks, not the jobs).
-std::vector<int> glyph_jobs(int glyph) {
-    if (glyph == kGlyphMove) return {kBindUp, kBindLeft, kBindDown, kBindRight};
-    if (glyph == kGlyphFaceB) return {kBindConfirm};
-    if (glyph == kGlyphFaceA) return {kBindCancel};
+constexpr int kMoveJobs[] = {kBindUp, kBindLeft, kBindDown, kBindRight};
+constexpr int kConfirmJobs[] = {kBindConfirm};
+constexpr int kCancelJobs[] = {kBindCancel};
+
+std::span<const int> glyph_jobs(int glyph) {
+    if (glyph == kGlyphMove) return kMoveJobs;
+    if (glyph == kGlyphFaceB) return kConfirmJobs;
+    if (glyph == kGlyphFaceA) return kCancelJobs;
     return {};
 }
 
@@ -110,7 +115,7 @@ std::string input_guide_bound_label(Game& g, const Sprite* strip, int glyph) {
     const InputBindings d = InputBindings::defaults();
     const auto& now = keys ? b.keys : b.pad;
     const auto& was = keys ? d.keys : d.pad;
-    const std::vector<int> jobs = glyph_jobs(glyph);
+    const std::span<const int> jobs = glyph_jobs(glyph);
     bool moved = false;
     for (int a : jobs)
         moved = moved || now[size_t(a)] != was[size_t(a)];
